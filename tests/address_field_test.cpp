@@ -1,0 +1,39 @@
+#include "address_field.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::uintptr_t address;
+    const char* field;
+};
+
+TEST(AddressField, IsUpperHexZeroPaddedToEightDigitsInTenColumns)
+{
+    std::vector<Case> cases = {
+        {0, "  00000000"},
+        {0x2A, "  0000002A"},
+        {0xDEADBEEF, "  DEADBEEF"},
+    };
+    if (sizeof(std::uintptr_t) == 8) {
+        // Nine digits still fit the ten columns; more are written whole, widening the field, and
+        // with no zeros beyond the eight.
+        cases.push_back({static_cast<std::uintptr_t>(0x123456789ULL), " 123456789"});
+        cases.push_back({static_cast<std::uintptr_t>(0x7FFC0DEADBEEFULL), "7FFC0DEADBEEF"});
+        cases.push_back({std::numeric_limits<std::uintptr_t>::max(), "FFFFFFFFFFFFFFFF"});
+    } else {
+        cases.push_back({std::numeric_limits<std::uintptr_t>::max(), "  FFFFFFFF"});
+    }
+    for (const Case& c : cases) {
+        char field[address_field_size];
+        EXPECT_EQ(std::string(address_field(field, c.address)), c.field);
+    }
+}
+
+} // namespace

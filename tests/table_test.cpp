@@ -1,0 +1,163 @@
+// Runs the real program and checks the table it writes.
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef _WIN32
+const std::string line_end = "\r\n";
+#else
+const std::string line_end = "\n";
+#endif
+
+struct Row {
+    std::uint64_t short_address;
+    std::uint64_t double_address;
+};
+
+// An address field: pad spaces up to ten columns, then at least eight upper-case hex digits with
+// no zero beyond those eight.
+::testing::AssertionResult is_address_field(const std::string& pad, const std::string& digits)
+{
+    const std::size_t want_pad = digits.size() < 10 ? 10 - digits.size() : 0;
+    if (digits.size() < 8 || pad.size() != want_pad || (digits.size() > 8 && digits[0] == '0')) {
+        return ::testing::AssertionFailure() << "bad address field '" << pad << digits << "'";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Checks that text is exactly the header and four rows, and hands back the rows' addresses.
+::testing::AssertionResult parse_table(const std::string& text, std::vector<Row>& rows)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(line_end, start)) != std::string::npos;
+         start = end + line_end.size()) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start != text.size()) {
+        return ::testing::AssertionFailure() << "text after the last line end: '"
+                                             << text.substr(start) << "'";
+    }
+    if (lines.size() != 5) {
+        return ::testing::AssertionFailure() << lines.size() << " lines in:\n" << text;
+    }
+    for (const std::string& line : lines) {
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            return ::testing::AssertionFailure() << "stray line-end byte in '" << line << "'";
+        }
+    }
+
+    const std::string header = std::string(18, ' ') + "short" + std::string(5, ' ') + "double";
+    if (lines[0] != header) {
+        return ::testing::AssertionFailure() << "header '" << lines[0] << "'";
+    }
+
+    const std::regex row_form("pointer \\+([0-9]): ( *)([0-9A-F]+) ( *)([0-9A-F]+)");
+    rows.clear();
+    for (std::size_t n = 0; n < 4; ++n) {
+        const std::string& line = lines[n + 1];
+        std::smatch match;
+        if (!std::regex_match(line, match, row_form)) {
+            return ::testing::AssertionFailure() << "row '" << line << "'";
+        }
+        if (match.str(1) != std::to_string(n)) {
+            return ::testing::AssertionFailure() << "row " << n << " has index " << match.str(1);
+        }
+        for (const std::size_t field : {std::size_t{2}, std::size_t{4}}) {
+            auto result = is_address_field(match.str(field), match.str(field + 1));
+            if (!result) {
+                return result << " in row '" << line << "'";
+            }
+        }
+        if (sizeof(void*) == 4 && line.size() != 33) {
+            return ::testing::AssertionFailure() << "row of " << line.size() << " characters: '"
+                                                 << line << "'";
+        }
+        rows.push_back({std::stoull(match.str(3), nullptr, 16), std::stoull(match.str(5), nullptr, 16)});
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void expect_valid_run(const ProgramRun& run)
+{
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<Row> rows;
+    ASSERT_TRUE(parse_table(run.out, rows));
+    for (std::size_t n = 1; n < rows.size(); ++n) {
+        EXPECT_EQ(rows[n].short_address, rows[n - 1].short_address + 2) << "row " << n;
+        EXPECT_EQ(rows[n].double_address, rows[n - 1].double_address + 8) << "row " << n;
+    }
+}
+
+TEST(Table, IsHeaderAndFourRowsSteppingTwoAndEightBytes)
+{
+    expect_valid_run(run_program({}));
+}
+
+TEST(Table, IgnoresArguments)
+{
+    const std::vector<std::vector<std::string>> argument_lists = {
+        {"--help"}, {"-v", "--version"}, {"3", "", "extra words"}};
+    for (const auto& args : argument_lists) {
+        SCOPED_TRACE(args.front());
+        expect_valid_run(run_program(args));
+    }
+}
+
+#ifndef _WIN32
+struct WriteFailure {
+    const char* name;
+    Streams streams;
+    int status;
+    int error; // errno whose text ends the message, or 0 for no message
+};
+
+void PrintTo(const WriteFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class WriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
+
+TEST_P(WriteFailureTest, IsReported)
+{
+    const WriteFailure& failure = GetParam();
+    const ProgramRun run = run_program({}, failure.streams);
+    EXPECT_EQ(run.status, failure.status);
+    if (failure.streams.err == Target::capture) {
+        const std::string message =
+            failure.error == 0
+                ? ""
+                : std::string("pointer-stride: write error: ") + std::strerror(failure.error) + "\n";
+        EXPECT_EQ(run.err, message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stdout, WriteFailureTest,
+    ::testing::Values(
+        WriteFailure{"closed", {Target::closed}, 1, EBADF},
+        WriteFailure{"dev_full", {Target::dev_full}, 1, ENOSPC},
+        WriteFailure{"read_only", {Target::read_only}, 1, EBADF},
+        WriteFailure{"broken_pipe_sigpipe_ignored", {Target::broken_pipe, Target::capture, true}, 1,
+                     EPIPE},
+        // As for any Unix tool, the default SIGPIPE ends the process before it can say anything.
+        WriteFailure{"broken_pipe_sigpipe_default", {Target::broken_pipe}, 128 + SIGPIPE, 0},
+        // With nowhere to say it, the failure still shows in the status.
+        WriteFailure{"dev_full_stderr_closed", {Target::dev_full, Target::closed}, 1, 0},
+        WriteFailure{"dev_full_stderr_dev_full", {Target::dev_full, Target::dev_full}, 1, 0}),
+    [](const ::testing::TestParamInfo<WriteFailure>& param_info) { return param_info.param.name; });
+#endif
+
+} // namespace
