@@ -1,6 +1,7 @@
 #ifndef POINTER_STRIDE_RUN_PROGRAM_H
 #define POINTER_STRIDE_RUN_PROGRAM_H
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 enum class Target {
     capture,     // a temporary file, read back in binary
     closed,      // no descriptor at all
-    dev_full,    // every write fails with ENOSPC
+    dev_full,    // every write fails with ENOSPC (not on Windows)
     read_only,   // a descriptor open only for reading
     broken_pipe, // a pipe whose reading end is already closed
 };
@@ -26,8 +27,13 @@ struct ProgramRun {
 };
 
 // The program under test: POINTER_STRIDE_BIN from the environment if set, else the one built here.
-std::string program_path();
+inline std::string program_path()
+{
+    const char* path = std::getenv("POINTER_STRIDE_BIN");
+    return path != nullptr && *path != '\0' ? path : POINTER_STRIDE_DEFAULT_BIN;
+}
 
+// Runs the program with args and waits for it. Windows has no /dev/full: Target::dev_full throws there.
 ProgramRun run_program(const std::vector<std::string>& args, const Streams& streams = {});
 
 #endif

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -115,12 +116,22 @@ TEST(Table, IgnoresArguments)
     }
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A write to a pipe with no reader fails there with ERROR_NO_DATA, which the C runtime's error
+// table does not list, so it maps to EINVAL; and there is no SIGPIPE.
+const int broken_pipe_error = EINVAL;
+const int killed_by_sigpipe = -1;
+#else
+const int broken_pipe_error = EPIPE;
+const int killed_by_sigpipe = 128 + SIGPIPE;
+#endif
+
 struct WriteFailure {
     const char* name;
     Streams streams;
     int status;
-    int error; // errno whose text ends the message, or 0 for no message
+    int error;                 // errno whose text ends the message, or 0 for no message
+    const char* not_on_windows; // why the case cannot be staged there, or nullptr
 };
 
 void PrintTo(const WriteFailure& failure, std::ostream* out)
@@ -133,13 +144,18 @@ class WriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
 TEST_P(WriteFailureTest, IsReported)
 {
     const WriteFailure& failure = GetParam();
+#ifdef _WIN32
+    if (failure.not_on_windows != nullptr) {
+        GTEST_SKIP() << failure.not_on_windows;
+    }
+#endif
     const ProgramRun run = run_program({}, failure.streams);
     EXPECT_EQ(run.status, failure.status);
     if (failure.streams.err == Target::capture) {
         const std::string message =
             failure.error == 0
                 ? ""
-                : std::string("pointer-stride: write error: ") + std::strerror(failure.error) + "\n";
+                : std::string("pointer-stride: write error: ") + std::strerror(failure.error) + line_end;
         EXPECT_EQ(run.err, message);
     }
 }
@@ -147,17 +163,17 @@ TEST_P(WriteFailureTest, IsReported)
 INSTANTIATE_TEST_SUITE_P(
     Stdout, WriteFailureTest,
     ::testing::Values(
-        WriteFailure{"closed", {Target::closed}, 1, EBADF},
-        WriteFailure{"dev_full", {Target::dev_full}, 1, ENOSPC},
-        WriteFailure{"read_only", {Target::read_only}, 1, EBADF},
+        WriteFailure{"closed", {Target::closed}, 1, EBADF, nullptr},
+        WriteFailure{"dev_full", {Target::dev_full}, 1, ENOSPC, "Windows has no /dev/full"},
+        WriteFailure{"read_only", {Target::read_only}, 1, EBADF, nullptr},
         WriteFailure{"broken_pipe_sigpipe_ignored", {Target::broken_pipe, Target::capture, true}, 1,
-                     EPIPE},
+                     broken_pipe_error, nullptr},
         // As for any Unix tool, the default SIGPIPE ends the process before it can say anything.
-        WriteFailure{"broken_pipe_sigpipe_default", {Target::broken_pipe}, 128 + SIGPIPE, 0},
+        WriteFailure{"broken_pipe_sigpipe_default", {Target::broken_pipe}, killed_by_sigpipe, 0,
+                     "Windows has no SIGPIPE"},
         // With nowhere to say it, the failure still shows in the status.
-        WriteFailure{"dev_full_stderr_closed", {Target::dev_full, Target::closed}, 1, 0},
-        WriteFailure{"dev_full_stderr_dev_full", {Target::dev_full, Target::dev_full}, 1, 0}),
+        WriteFailure{"stderr_closed", {Target::read_only, Target::closed}, 1, 0, nullptr},
+        WriteFailure{"stderr_read_only", {Target::read_only, Target::read_only}, 1, 0, nullptr}),
     [](const ::testing::TestParamInfo<WriteFailure>& param_info) { return param_info.param.name; });
-#endif
 
 } // namespace

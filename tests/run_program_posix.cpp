@@ -76,12 +76,6 @@ void connect(posix_spawn_file_actions_t& actions, int fd, Target target, const T
 
 } // namespace
 
-std::string program_path()
-{
-    const char* path = std::getenv("POINTER_STRIDE_BIN");
-    return path != nullptr && *path != '\0' ? path : POINTER_STRIDE_DEFAULT_BIN;
-}
-
 ProgramRun run_program(const std::vector<std::string>& args, const Streams& streams)
 {
     const std::string path = program_path();
