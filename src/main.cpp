@@ -2,10 +2,8 @@
 // grows by n times the element size: 2 bytes a row for short, 8 for double.
 #include "address_field.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 int main()
 {
@@ -14,24 +12,28 @@ int main()
     const short* const first_short = shorts;
     const double* const first_double = doubles;
 
-    // One write for the whole table, terminal or not, so it cannot interleave with other output.
-    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    // The whole table fits this buffer, so it goes out in one write when stdout is closed below,
+    // terminal or not, and cannot interleave with other output.
+    char stdout_buffer[BUFSIZ];
+    std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
 
-    std::printf("%23s %10s\n", "short", "double");
+    bool failed = std::printf("%23s %10s\n", "short", "double") < 0;
     for (short n = 0; int{n} < 4; ++n) {
+        const auto short_address = reinterpret_cast<std::uintptr_t>(first_short + n);
+        const auto double_address = reinterpret_cast<std::uintptr_t>(first_double + n);
         char short_field[address_field_size];
         char double_field[address_field_size];
-        std::printf("pointer +%d: %s %s\n", int{n},
-                    address_field(short_field, reinterpret_cast<std::uintptr_t>(first_short + n)),
-                    address_field(double_field, reinterpret_cast<std::uintptr_t>(first_double + n)));
+        if (std::printf("pointer +%d: %s %s\n", int{n}, address_field(short_field, short_address),
+                        address_field(double_field, double_address)) < 0) {
+            failed = true;
+        }
     }
 
-    // The table is still in the buffer: only this close writes it, so only here does a closed
-    // descriptor, a full disk or a broken pipe show. Unchecked, the text would be lost while the
-    // status claimed success.
-    const bool failed_before = std::ferror(stdout) != 0;
-    if (std::fclose(stdout) != 0 || failed_before) {
-        std::fprintf(stderr, "pointer-stride: write error: %s\n", std::strerror(errno));
+    // Only this close writes the table, so only here does a closed descriptor, a full disk or a
+    // broken pipe show; unchecked, the text would be lost while the status claimed success. It
+    // also has to come before main returns, while stdout_buffer still exists.
+    if (std::fclose(stdout) != 0 || failed) {
+        std::perror("pointer-stride: write error");
         return 1;
     }
     return 0;

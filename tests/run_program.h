@@ -33,7 +33,8 @@ inline std::string program_path()
     return path != nullptr && *path != '\0' ? path : POINTER_STRIDE_DEFAULT_BIN;
 }
 
-// Runs the program with args and waits for it. Windows has no /dev/full: Target::dev_full throws there.
+// Runs the program with args and waits for it. Windows has no /dev/full: Target::dev_full throws
+// there.
 ProgramRun run_program(const std::vector<std::string>& args, const Streams& streams = {});
 
 #endif

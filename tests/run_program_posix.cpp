@@ -28,7 +28,8 @@ struct TempFile {
     TempFile()
     {
         const char* dir = std::getenv("TMPDIR");
-        path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/pointer-stride.XXXXXX";
+        path =
+            std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/pointer-stride.XXXXXX";
         fd = mkstemp(path.data());
         if (fd < 0) {
             fail("mkstemp " + path);
@@ -105,7 +106,8 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
     using Handler = void (*)(int);
     const Handler previous = std::signal(SIGPIPE, streams.ignore_sigpipe ? SIG_IGN : SIG_DFL);
     pid_t pid = -1;
-    const int spawn_error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawn_error =
+        posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     std::signal(SIGPIPE, previous);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);

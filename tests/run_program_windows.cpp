@@ -47,8 +47,9 @@ HANDLE open_for_child(Target target, const TempFile& file)
     switch (target) {
     case Target::capture:
     case Target::read_only:
-        handle = CreateFileA(file.path.c_str(), target == Target::capture ? GENERIC_WRITE : GENERIC_READ,
-                             share, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle =
+            CreateFileA(file.path.c_str(), target == Target::capture ? GENERIC_WRITE : GENERIC_READ,
+                        share, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             fail("CreateFile " + file.path);
         }
@@ -113,8 +114,8 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
     startup.hStdError = open_for_child(streams.err, err);
 
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, nullptr, &startup, &process);
     for (HANDLE handle : {startup.hStdOutput, startup.hStdError}) {
         if (handle != INVALID_HANDLE_VALUE) {
             CloseHandle(handle);

@@ -46,8 +46,8 @@ struct Row {
         lines.push_back(text.substr(start, end - start));
     }
     if (start != text.size()) {
-        return ::testing::AssertionFailure() << "text after the last line end: '"
-                                             << text.substr(start) << "'";
+        return ::testing::AssertionFailure()
+               << "text after the last line end: '" << text.substr(start) << "'";
     }
     if (lines.size() != 5) {
         return ::testing::AssertionFailure() << lines.size() << " lines in:\n" << text;
@@ -81,10 +81,11 @@ struct Row {
             }
         }
         if (sizeof(void*) == 4 && line.size() != 33) {
-            return ::testing::AssertionFailure() << "row of " << line.size() << " characters: '"
-                                                 << line << "'";
+            return ::testing::AssertionFailure()
+                   << "row of " << line.size() << " characters: '" << line << "'";
         }
-        rows.push_back({std::stoull(match.str(3), nullptr, 16), std::stoull(match.str(5), nullptr, 16)});
+        rows.push_back(
+            {std::stoull(match.str(3), nullptr, 16), std::stoull(match.str(5), nullptr, 16)});
     }
     return ::testing::AssertionSuccess();
 }
@@ -130,7 +131,7 @@ struct WriteFailure {
     const char* name;
     Streams streams;
     int status;
-    int error;                 // errno whose text ends the message, or 0 for no message
+    int error;                  // errno whose text ends the message, or 0 for no message
     const char* not_on_windows; // why the case cannot be staged there, or nullptr
 };
 
@@ -152,10 +153,10 @@ TEST_P(WriteFailureTest, IsReported)
     const ProgramRun run = run_program({}, failure.streams);
     EXPECT_EQ(run.status, failure.status);
     if (failure.streams.err == Target::capture) {
-        const std::string message =
-            failure.error == 0
-                ? ""
-                : std::string("pointer-stride: write error: ") + std::strerror(failure.error) + line_end;
+        const std::string message = failure.error == 0
+                                        ? ""
+                                        : std::string("pointer-stride: write error: ") +
+                                              std::strerror(failure.error) + line_end;
         EXPECT_EQ(run.err, message);
     }
 }
@@ -166,10 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{"closed", {Target::closed}, 1, EBADF, nullptr},
         WriteFailure{"dev_full", {Target::dev_full}, 1, ENOSPC, "Windows has no /dev/full"},
         WriteFailure{"read_only", {Target::read_only}, 1, EBADF, nullptr},
-        WriteFailure{"broken_pipe_sigpipe_ignored", {Target::broken_pipe, Target::capture, true}, 1,
-                     broken_pipe_error, nullptr},
+        WriteFailure{"broken_pipe_sigpipe_ignored",
+                     {Target::broken_pipe, Target::capture, true},
+                     1,
+                     broken_pipe_error,
+                     nullptr},
         // As for any Unix tool, the default SIGPIPE ends the process before it can say anything.
-        WriteFailure{"broken_pipe_sigpipe_default", {Target::broken_pipe}, killed_by_sigpipe, 0,
+        WriteFailure{"broken_pipe_sigpipe_default",
+                     {Target::broken_pipe},
+                     killed_by_sigpipe,
+                     0,
                      "Windows has no SIGPIPE"},
         // With nowhere to say it, the failure still shows in the status.
         WriteFailure{"stderr_closed", {Target::read_only, Target::closed}, 1, 0, nullptr},

@@ -1,0 +1,32 @@
+# Interface targets that carry this project's compile and link options, so each target states the
+# ones it takes and nothing is set globally.
+
+add_library(pointer_stride_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(pointer_stride_warnings INTERFACE
+        -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+endif()
+
+# Debian's recommended hardening for the program users run: a position-independent executable,
+# full RELRO, a stack protector, fortified C library calls and a stack that is not executable.
+option(POINTER_STRIDE_HARDEN "Build the program with Debian's hardening flags" ON)
+add_library(pointer_stride_hardening INTERFACE)
+if(POINTER_STRIDE_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    include(CheckPIESupported)
+    check_pie_supported()
+    target_compile_options(pointer_stride_hardening INTERFACE -fstack-protector-strong)
+    # The fortified calls need the optimiser to see the buffer sizes.
+    target_compile_definitions(pointer_stride_hardening INTERFACE
+        $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    target_link_options(pointer_stride_hardening INTERFACE
+        LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
+endif()
+
+# AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first error of either.
+option(POINTER_STRIDE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+add_library(pointer_stride_sanitizers INTERFACE)
+if(POINTER_STRIDE_SANITIZE)
+    target_compile_options(pointer_stride_sanitizers INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(pointer_stride_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
