@@ -15,7 +15,8 @@ int main()
     // The whole table fits this buffer, so it goes out in one write when stdout is closed below,
     // terminal or not, and cannot interleave with other output.
     char stdout_buffer[BUFSIZ];
-    std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+    // Should it fail, the table is still written whole, only perhaps in more than one write.
+    static_cast<void>(std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer));
 
     bool failed = std::printf("%23s %10s\n", "short", "double") < 0;
     for (short n = 0; int{n} < 4; ++n) {

@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+extern char** environ; // NOLINT: POSIX declares it only so; the child gets it whole
 
 namespace {
 
@@ -21,16 +22,18 @@ namespace {
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+std::string temp_template()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/pointer-stride.XXXXXX";
+}
+
 struct TempFile {
     std::string path;
-    int fd = -1;
+    int fd;
 
-    TempFile()
+    TempFile() : path(temp_template()), fd(mkstemp(path.data()))
     {
-        const char* dir = std::getenv("TMPDIR");
-        path =
-            std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/pointer-stride.XXXXXX";
-        fd = mkstemp(path.data());
         if (fd < 0) {
             fail("mkstemp " + path);
         }
@@ -45,7 +48,7 @@ struct TempFile {
     TempFile(TempFile&&) = delete;
     TempFile& operator=(TempFile&&) = delete;
 
-    std::string contents() const
+    [[nodiscard]] std::string contents() const
     {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -83,9 +86,9 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
     std::vector<std::string> words{path};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
+    argv.reserve(words.size() + 1);
+    std::transform(words.begin(), words.end(), std::back_inserter(argv),
+                   [](std::string& word) { return word.data(); });
     argv.push_back(nullptr);
 
     const TempFile out;
@@ -108,7 +111,7 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
     pid_t pid = -1;
     const int spawn_error =
         posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    std::signal(SIGPIPE, previous);
+    static_cast<void>(std::signal(SIGPIPE, previous));
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);
     if (spawn_error != 0) {

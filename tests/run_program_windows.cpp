@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -31,7 +32,7 @@ struct TempFile {
     TempFile(TempFile&&) = delete;
     TempFile& operator=(TempFile&&) = delete;
 
-    std::string contents() const
+    [[nodiscard]] std::string contents() const
     {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -94,11 +95,7 @@ std::string quote(const std::string& arg)
 ProgramRun run_program(const std::vector<std::string>& args, const Streams& streams)
 {
     std::string path = program_path();
-    for (char& c : path) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
+    std::replace(path.begin(), path.end(), '/', '\\');
     std::string command_line = quote(path);
     for (const std::string& arg : args) {
         command_line += " " + quote(arg);

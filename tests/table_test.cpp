@@ -3,21 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 #ifdef _WIN32
-const std::string line_end = "\r\n";
+constexpr bool on_windows = true;
+constexpr std::string_view line_end = "\r\n";
 #else
-const std::string line_end = "\n";
+constexpr bool on_windows = false;
+constexpr std::string_view line_end = "\n";
 #endif
 
 struct Row {
@@ -25,15 +29,21 @@ struct Row {
     std::uint64_t double_address;
 };
 
-// An address field: pad spaces up to ten columns, then at least eight upper-case hex digits with
-// no zero beyond those eight.
-::testing::AssertionResult is_address_field(const std::string& pad, const std::string& digits)
+// Reads the address field at pos, pad spaces up to ten columns and then eight to sixteen
+// upper-case hex digits with no zero beyond the eighth, and moves pos past it.
+std::optional<std::uint64_t> read_address_field(const std::string& line, std::size_t& pos)
 {
-    const std::size_t want_pad = digits.size() < 10 ? 10 - digits.size() : 0;
-    if (digits.size() < 8 || pad.size() != want_pad || (digits.size() > 8 && digits[0] == '0')) {
-        return ::testing::AssertionFailure() << "bad address field '" << pad << digits << "'";
+    const std::size_t digits_at = std::min(line.find_first_not_of(' ', pos), line.size());
+    const std::size_t end =
+        std::min(line.find_first_not_of("0123456789ABCDEF", digits_at), line.size());
+    const std::size_t pad = digits_at - pos;
+    const std::size_t digits = end - digits_at;
+    if (digits < 8 || digits > 16 || pad != (digits < 10 ? 10 - digits : 0) ||
+        (digits > 8 && line[digits_at] == '0')) {
+        return std::nullopt;
     }
-    return ::testing::AssertionSuccess();
+    pos = end;
+    return std::stoull(line.substr(digits_at, digits), nullptr, 16);
 }
 
 // Checks that text is exactly the header and four rows, and hands back the rows' addresses.
@@ -41,9 +51,10 @@ struct Row {
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find(line_end, start)) != std::string::npos;
-         start = end + line_end.size()) {
+    for (std::size_t end = text.find(line_end); end != std::string::npos;
+         end = text.find(line_end, start)) {
         lines.push_back(text.substr(start, end - start));
+        start = end + line_end.size();
     }
     if (start != text.size()) {
         return ::testing::AssertionFailure()
@@ -52,10 +63,11 @@ struct Row {
     if (lines.size() != 5) {
         return ::testing::AssertionFailure() << lines.size() << " lines in:\n" << text;
     }
-    for (const std::string& line : lines) {
-        if (line.find_first_of("\r\n") != std::string::npos) {
-            return ::testing::AssertionFailure() << "stray line-end byte in '" << line << "'";
-        }
+    const auto stray = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_of("\r\n") != std::string::npos;
+    });
+    if (stray != lines.end()) {
+        return ::testing::AssertionFailure() << "stray line-end byte in '" << *stray << "'";
     }
 
     const std::string header = std::string(18, ' ') + "short" + std::string(5, ' ') + "double";
@@ -63,29 +75,24 @@ struct Row {
         return ::testing::AssertionFailure() << "header '" << lines[0] << "'";
     }
 
-    const std::regex row_form("pointer \\+([0-9]): ( *)([0-9A-F]+) ( *)([0-9A-F]+)");
     rows.clear();
     for (std::size_t n = 0; n < 4; ++n) {
         const std::string& line = lines[n + 1];
-        std::smatch match;
-        if (!std::regex_match(line, match, row_form)) {
-            return ::testing::AssertionFailure() << "row '" << line << "'";
-        }
-        if (match.str(1) != std::to_string(n)) {
-            return ::testing::AssertionFailure() << "row " << n << " has index " << match.str(1);
-        }
-        for (const std::size_t field : {std::size_t{2}, std::size_t{4}}) {
-            auto result = is_address_field(match.str(field), match.str(field + 1));
-            if (!result) {
-                return result << " in row '" << line << "'";
-            }
+        const std::string label = "pointer +" + std::to_string(n) + ": ";
+        std::size_t pos = label.size();
+        std::optional<std::uint64_t> short_address;
+        std::optional<std::uint64_t> double_address;
+        if (line.compare(0, label.size(), label) != 0 ||
+            !(short_address = read_address_field(line, pos)) || line.compare(pos, 1, " ") != 0 ||
+            !(double_address = read_address_field(line, ++pos)) || pos != line.size()) {
+            return ::testing::AssertionFailure() << "row " << n << " is not \"" << label
+                                                 << "\" and two address fields: '" << line << "'";
         }
         if (sizeof(void*) == 4 && line.size() != 33) {
             return ::testing::AssertionFailure()
                    << "row of " << line.size() << " characters: '" << line << "'";
         }
-        rows.push_back(
-            {std::stoull(match.str(3), nullptr, 16), std::stoull(match.str(5), nullptr, 16)});
+        rows.push_back({*short_address, *double_address});
     }
     return ::testing::AssertionSuccess();
 }
@@ -145,18 +152,16 @@ class WriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
 TEST_P(WriteFailureTest, IsReported)
 {
     const WriteFailure& failure = GetParam();
-#ifdef _WIN32
-    if (failure.not_on_windows != nullptr) {
+    if (on_windows && failure.not_on_windows != nullptr) {
         GTEST_SKIP() << failure.not_on_windows;
     }
-#endif
     const ProgramRun run = run_program({}, failure.streams);
     EXPECT_EQ(run.status, failure.status);
     if (failure.streams.err == Target::capture) {
         const std::string message = failure.error == 0
                                         ? ""
                                         : std::string("pointer-stride: write error: ") +
-                                              std::strerror(failure.error) + line_end;
+                                              std::strerror(failure.error) + std::string(line_end);
         EXPECT_EQ(run.err, message);
     }
 }
