@@ -1,0 +1,2 @@
+// The floor: a dynamically linked program that does nothing.
+int main() {}
