@@ -1,0 +1,55 @@
+# What `cmake --install` puts where, the Unix way: the program, its man page (gzipped, as Debian
+# wants it), and under share/doc the README, the copyright in Debian's format and the changelog.
+include(GNUInstallDirs)
+
+# On Windows everything sits at the top of the folder, the .exe beside its README.
+if(WIN32)
+    set(bin_dir .)
+    set(doc_dir .)
+else()
+    set(bin_dir ${CMAKE_INSTALL_BINDIR})
+    set(doc_dir ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(TARGETS pointer-stride RUNTIME DESTINATION ${bin_dir})
+install(FILES README.md DESTINATION ${doc_dir})
+
+# The copyright file in Debian's machine-readable format, made from LICENSE so the two cannot
+# differ: the licence text follows, each line indented by one space and an empty line as " .".
+file(STRINGS LICENSE license_lines)
+list(FILTER license_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
+set(license_text "")
+foreach(line IN LISTS license_lines)
+    if(line STREQUAL "")
+        string(APPEND license_text " .\n")
+    else()
+        string(APPEND license_text " ${line}\n")
+    endif()
+endforeach()
+string(REGEX REPLACE "^ \\.\n" "" license_text "${license_text}")
+configure_file(docs/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+
+if(WIN32)
+    install(FILES LICENSE DESTINATION ${doc_dir})
+else()
+    install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir})
+
+    configure_file(docs/pointer-stride.1.in ${PROJECT_BINARY_DIR}/pointer-stride.1 @ONLY)
+    find_program(GZIP_PROGRAM gzip REQUIRED)
+    # -n leaves out the name and time, so the same page always makes the same bytes.
+    add_custom_command(OUTPUT pointer-stride.1.gz
+        COMMAND ${GZIP_PROGRAM} -9nc pointer-stride.1 > pointer-stride.1.gz
+        DEPENDS ${PROJECT_BINARY_DIR}/pointer-stride.1
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+        VERBATIM)
+    add_custom_command(OUTPUT changelog.gz
+        COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/docs/changelog > changelog.gz
+        DEPENDS docs/changelog
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+        VERBATIM)
+    add_custom_target(compressed_docs ALL
+        DEPENDS ${PROJECT_BINARY_DIR}/pointer-stride.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/pointer-stride.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+endif()

@@ -1,0 +1,36 @@
+# Packages from the install tree: `cpack -G DEB` and `cpack -G TGZ` on Linux, `cpack -G ZIP` for
+# Windows.
+set(POINTER_STRIDE_MAINTAINER "The pointer-stride authors <authors@pointer-stride.example>"
+    CACHE STRING "Maintainer named in the packages, as Name <address>")
+set(POINTER_STRIDE_PACKAGE_VERSION ${PROJECT_VERSION}
+    CACHE STRING "Version of the packages")
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${POINTER_STRIDE_PACKAGE_VERSION})
+set(CPACK_PACKAGE_CONTACT ${POINTER_STRIDE_MAINTAINER})
+set(CPACK_PACKAGE_VENDOR "the pointer-stride authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "show how adding to a pointer steps through an array")
+# Lines under 80 columns: the DEB generator indents each one into the control file.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A console program that prints the addresses of the four elements of a\n"
+    "short array and of a double array, each reached by adding n to a pointer\n"
+    "to the first element. Down a column the address grows by the size of the\n"
+    "element type, 2 and 8 bytes, which shows that pointer arithmetic counts in\n"
+    "elements, not bytes.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_GENERATOR DEB TGZ)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)

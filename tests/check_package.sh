@@ -1,0 +1,61 @@
+#!/bin/sh
+# Makes a package from a build tree with cpack, unpacks it, checks that it holds what it should
+# (and, for a .deb, that lintian finds no error), then runs the table tests against the packaged
+# program.
+# Usage: check_package.sh BUILD_TREE DEB|TGZ|ZIP TABLE_TEST [EMULATOR...]
+set -eu
+build=$1 generator=$2 table_test=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if ! cpack --config "$build/CPackConfig.cmake" -G "$generator" -B "$work/out" >"$work/cpack.log" 2>&1
+then
+    cat "$work/cpack.log"
+    exit 1
+fi
+mkdir "$work/root"
+case $generator in
+DEB)
+    package=$(echo "$work"/out/*.deb)
+    dpkg-deb -x "$package" "$work/root"
+    prefix=$work/root/usr
+    ;;
+TGZ)
+    package=$(echo "$work"/out/*.tar.gz)
+    (cd "$work/root" && tar xzf "$package")
+    prefix=$(echo "$work"/root/*)
+    ;;
+ZIP)
+    package=$(echo "$work"/out/*.zip)
+    (cd "$work/root" && cmake -E tar xf "$package")
+    prefix=$(echo "$work"/root/*)
+    ;;
+*)
+    echo "unknown generator $generator" >&2
+    exit 2
+    ;;
+esac
+if [ "$generator" = ZIP ]; then
+    program=pointer-stride.exe
+    files="$program README.md LICENSE"
+else
+    program=bin/pointer-stride
+    docs=share/doc/pointer-stride
+    files="$program share/man/man1/pointer-stride.1.gz $docs/README.md $docs/copyright
+           $docs/changelog.gz"
+fi
+for file in $files; do
+    if [ ! -f "$prefix/$file" ]; then
+        echo "missing from $(basename "$package"): $file"
+        exit 1
+    fi
+done
+echo "$(basename "$package") holds: $files"
+
+if [ "$generator" = DEB ]; then
+    lintian --fail-on error "$package"
+    echo "lintian: no error"
+fi
+
+POINTER_STRIDE_BIN=$prefix/$program "$@" "$table_test"
