@@ -14,10 +14,10 @@ add_library(pointer_stride_hardening INTERFACE)
 if(POINTER_STRIDE_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     include(CheckPIESupported)
     check_pie_supported()
-    target_compile_options(pointer_stride_hardening INTERFACE -fstack-protector-strong)
-    # The fortified calls need the optimiser to see the buffer sizes.
-    target_compile_definitions(pointer_stride_hardening INTERFACE
-        $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    # The fortified calls need the optimiser to see the buffer sizes. The -U first, for compilers
+    # that define _FORTIFY_SOURCE themselves and would warn at a second definition.
+    target_compile_options(pointer_stride_hardening INTERFACE -fstack-protector-strong
+        "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     target_link_options(pointer_stride_hardening INTERFACE
         LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
 endif()

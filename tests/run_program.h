@@ -2,6 +2,8 @@
 #define POINTER_STRIDE_RUN_PROGRAM_H
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ inline std::string program_path()
 {
     const char* path = std::getenv("POINTER_STRIDE_BIN");
     return path != nullptr && *path != '\0' ? path : POINTER_STRIDE_DEFAULT_BIN;
+}
+
+inline std::string read_binary_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Runs the program with args and waits for it. Windows has no /dev/full: Target::dev_full throws

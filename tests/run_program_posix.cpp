@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <spawn.h>
 #include <stdexcept>
@@ -47,12 +46,6 @@ struct TempFile {
     TempFile& operator=(const TempFile&) = delete;
     TempFile(TempFile&&) = delete;
     TempFile& operator=(TempFile&&) = delete;
-
-    [[nodiscard]] std::string contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
 };
 
 // Connects descriptor fd of the child to target; pipe_fds holds a pipe for broken_pipe.
@@ -127,7 +120,7 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
     }
     ProgramRun run;
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    run.out = out.contents();
-    run.err = err.contents();
+    run.out = read_binary_file(out.path);
+    run.err = read_binary_file(err.path);
     return run;
 }

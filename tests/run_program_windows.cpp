@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -31,12 +29,6 @@ struct TempFile {
     TempFile& operator=(const TempFile&) = delete;
     TempFile(TempFile&&) = delete;
     TempFile& operator=(TempFile&&) = delete;
-
-    [[nodiscard]] std::string contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
 };
 
 // An inheritable handle for the child's stream, or INVALID_HANDLE_VALUE for none at all.
@@ -129,7 +121,7 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
 
     ProgramRun run;
     run.status = static_cast<int>(exit_code);
-    run.out = out.contents();
-    run.err = err.contents();
+    run.out = read_binary_file(out.path);
+    run.err = read_binary_file(err.path);
     return run;
 }
