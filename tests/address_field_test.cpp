@@ -32,7 +32,7 @@ TEST(AddressField, IsUpperHexZeroPaddedToEightDigitsInTenColumns)
     }
     for (const Case& c : cases) {
         char field[address_field_size];
-        EXPECT_EQ(std::string(address_field(field, c.address)), c.field);
+        EXPECT_EQ(std::string(address_field(field, c.address)), c.field) << "for " << c.field;
     }
 }
 
