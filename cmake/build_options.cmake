@@ -14,6 +14,7 @@ add_library(pointer_stride_hardening INTERFACE)
 if(POINTER_STRIDE_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     include(CheckPIESupported)
     check_pie_supported()
+    set_target_properties(pointer_stride_hardening PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
     # The fortified calls need the optimiser to see the buffer sizes. The -U first, for compilers
     # that define _FORTIFY_SOURCE themselves and would warn at a second definition.
     target_compile_options(pointer_stride_hardening INTERFACE -fstack-protector-strong
