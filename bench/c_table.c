@@ -5,8 +5,8 @@
 
 int main(void)
 {
-    short shorts[4];
-    double doubles[4];
+    short shorts[4] = {0};
+    double doubles[4] = {0};
     short* first_short = shorts;
     double* first_double = doubles;
 

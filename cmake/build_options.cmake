@@ -1,33 +1,38 @@
-# Interface targets that carry this project's compile and link options, so each target states the
-# ones it takes and nothing is set globally.
+# One interface target, pointer_stride_options, carries this project's compile and link options:
+# every program and test links it, and nothing is set globally.
+add_library(pointer_stride_options INTERFACE)
 
-add_library(pointer_stride_warnings INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(pointer_stride_warnings INTERFACE
+    target_compile_options(pointer_stride_options INTERFACE
         -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
 endif()
 
 # Debian's recommended hardening for the program users run: a position-independent executable,
 # full RELRO, a stack protector, fortified C library calls and a stack that is not executable.
+# They are ELF and glibc features, so they apply to Linux builds only; the hardening test asks for
+# them wherever pointer_stride_hardened is set.
 option(POINTER_STRIDE_HARDEN "Build the program with Debian's hardening flags" ON)
-add_library(pointer_stride_hardening INTERFACE)
 if(POINTER_STRIDE_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(pointer_stride_hardened ON)
+else()
+    set(pointer_stride_hardened OFF)
+endif()
+if(pointer_stride_hardened)
     include(CheckPIESupported)
     check_pie_supported()
-    set_target_properties(pointer_stride_hardening PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
+    set_target_properties(pointer_stride_options PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
     # The fortified calls need the optimiser to see the buffer sizes. The -U first, for compilers
     # that define _FORTIFY_SOURCE themselves and would warn at a second definition.
-    target_compile_options(pointer_stride_hardening INTERFACE -fstack-protector-strong
+    target_compile_options(pointer_stride_options INTERFACE -fstack-protector-strong
         "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
-    target_link_options(pointer_stride_hardening INTERFACE
+    target_link_options(pointer_stride_options INTERFACE
         LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
 endif()
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first error of either.
 option(POINTER_STRIDE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-add_library(pointer_stride_sanitizers INTERFACE)
 if(POINTER_STRIDE_SANITIZE)
-    target_compile_options(pointer_stride_sanitizers INTERFACE
+    target_compile_options(pointer_stride_options INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(pointer_stride_sanitizers INTERFACE -fsanitize=address,undefined)
+    target_link_options(pointer_stride_options INTERFACE -fsanitize=address,undefined)
 endif()

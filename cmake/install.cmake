@@ -14,8 +14,16 @@ install(TARGETS pointer-stride RUNTIME DESTINATION ${bin_dir})
 install(FILES README.md DESTINATION ${doc_dir})
 
 # The copyright file in Debian's machine-readable format, made from LICENSE so the two cannot
-# differ: the licence text follows, each line indented by one space and an empty line as " .".
+# differ: its holders and years, then the licence text, each line indented by one space and an
+# empty line as " .".
 file(STRINGS LICENSE license_lines)
+set(copyright_lines ${license_lines})
+list(FILTER copyright_lines INCLUDE REGEX "^Copyright \\(c\\) ")
+list(TRANSFORM copyright_lines REPLACE "^Copyright \\(c\\) " "")
+list(JOIN copyright_lines "\n " copyright)
+if(NOT copyright)
+    message(FATAL_ERROR "LICENSE has no 'Copyright (c) YEAR HOLDER' line")
+endif()
 list(FILTER license_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
 set(license_text "")
 foreach(line IN LISTS license_lines)
@@ -34,6 +42,9 @@ if(WIN32)
 else()
     install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir})
 
+    # The man page is dated by the changelog's top entry, the release it documents.
+    set(ENV{SOURCE_DATE_EPOCH} ${changelog_epoch})
+    string(TIMESTAMP man_page_date "%Y-%m-%d" UTC)
     configure_file(docs/pointer-stride.1.in ${PROJECT_BINARY_DIR}/pointer-stride.1 @ONLY)
     find_program(GZIP_PROGRAM gzip REQUIRED)
     # -n leaves out the name and time, so the same page always makes the same bytes.

@@ -1,7 +1,6 @@
 # Packages from the install tree: `cpack -G DEB` and `cpack -G TGZ` on Linux, `cpack -G ZIP` for
 # Windows.
-set(POINTER_STRIDE_MAINTAINER "The pointer-stride authors <authors@pointer-stride.example>"
-    CACHE STRING "Maintainer named in the packages, as Name <address>")
+set(POINTER_STRIDE_MAINTAINER ${changelog_maintainer} CACHE STRING "Maintainer named in the packages, as Name <address>")
 set(POINTER_STRIDE_PACKAGE_VERSION ${PROJECT_VERSION}
     CACHE STRING "Version of the packages")
 

@@ -2,6 +2,7 @@
 // grows by n times the element size: 2 bytes a row for short, 8 for double.
 #include "address_field.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -12,9 +13,14 @@ int main()
     const short* const first_short = shorts;
     const double* const first_double = doubles;
 
-    // The whole table fits this buffer, so it goes out in one write when stdout is closed below,
-    // terminal or not, and cannot interleave with other output.
-    char stdout_buffer[BUFSIZ];
+    // Room for the longest table: the header's two fields, a space and the line end, then four
+    // rows of the label "pointer +n: ", two address fields, a space and the line end. It all goes
+    // out in one write when stdout is closed below, terminal or not, and cannot interleave with
+    // other output; sized to the table rather than BUFSIZ, main's frame stays small.
+    constexpr std::size_t longest_field = address_field_size - 1;
+    constexpr std::size_t table_size =
+        (23 + 1 + 10 + 1) + 4 * (12 + longest_field + 1 + longest_field + 1);
+    char stdout_buffer[table_size];
     // Should it fail, the table is still written whole, only perhaps in more than one write.
     static_cast<void>(std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer));
 
