@@ -24,6 +24,10 @@ int main()
     // Should it fail, the table is still written whole, only perhaps in more than one write.
     static_cast<void>(std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer));
 
+    // Had setvbuf failed, a terminal's stdout would write each line inside printf, and a failure
+    // there shows only in printf's result, not in fclose's. The results are gathered here rather
+    // than read back with ferror before the close: ferror would be one more C library function
+    // for the loader to bind, which costs more than the rest of the program's checks.
     bool failed = std::printf("%23s %10s\n", "short", "double") < 0;
     for (short n = 0; int{n} < 4; ++n) {
         const auto short_address = reinterpret_cast<std::uintptr_t>(first_short + n);
