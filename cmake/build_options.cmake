@@ -27,6 +27,14 @@ if(pointer_stride_hardened)
         "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     target_link_options(pointer_stride_options INTERFACE
         LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
+
+    # What the hardening test asks of the program: all that these flags give with this compiler
+    # and build type. An unoptimised build has no fortified calls; nor has a clang build, since
+    # glibc's fortified printf needs GCC's __builtin_va_arg_pack, which clang lacks.
+    set(pointer_stride_hardening_checks pie relro now stack-protector noexecstack)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        list(APPEND pointer_stride_hardening_checks "$<$<NOT:$<CONFIG:Debug>>:fortify>")
+    endif()
 endif()
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first error of either.

@@ -75,8 +75,8 @@ void connect(posix_spawn_file_actions_t& actions, int fd, Target target, const T
 
 ProgramRun run_program(const std::vector<std::string>& args, const Streams& streams)
 {
-    const std::string path = program_path();
-    std::vector<std::string> words{path};
+    std::vector<std::string> words = program_command();
+    const std::string path = words.front();
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
