@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Measures pointer-stride against an empty program (the floor of any dynamically linked program)
-# and the plain C form of the same table, all three built alike in the optimised build tree.
-# Usage: bench/run.sh [build tree, default build/release]. Needs valgrind, hyperfine and strace.
+# Measures pointer-stride, dynamic and static, against an empty program (the floor of any
+# dynamically linked program) and the plain C form of the same table, all built alike: the
+# dynamic ones in the optimised build tree, the static one in the static preset's.
+# Usage: bench/run.sh [build tree, default build/release] [static tree, default build/static].
+# Needs valgrind, hyperfine, strace, script and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
+static_build=${2:-build/static}
 
 for tool in valgrind hyperfine strace script python3; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 1; }
 done
 cmake --build "$build" --target pointer-stride bench_empty bench_c_table >/dev/null
+[[ -f $static_build/CMakeCache.txt ]] || cmake --preset static >/dev/null
+cmake --build "$static_build" --target pointer-stride >/dev/null
 
-names=(pointer-stride c-table empty)
-programs=("$build/pointer-stride" "$build/bench/bench_c_table" "$build/bench/bench_empty")
+names=(pointer-stride static c-table empty)
+programs=("$build/pointer-stride" "$static_build/pointer-stride" "$build/bench/bench_c_table"
+    "$build/bench/bench_empty")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -63,13 +69,19 @@ echo "pointer-stride over the floor: $((ir[pointer-stride] - ir[empty])) instruc
     "c-table over the floor: $((ir[c-table] - ir[empty]))"
 
 status=0
+target() { # name, most instructions as a ratio to c-table
+    local r
+    r=$(ratio "${ir[$1]}" "${ir[c-table]}")
+    if awk -v r="$r" -v most="$2" 'BEGIN { exit !(r <= most) }'; then
+        echo "target met: $1 instructions ratio $r <= $2"
+    else
+        echo "target missed: $1 instructions ratio $r > $2"
+        status=1
+    fi
+}
 tests/check_single_write.sh "${programs[0]}" || status=1
-instruction_ratio=$(ratio "${ir[pointer-stride]}" "${ir[c-table]}")
-if awk -v r="$instruction_ratio" 'BEGIN { exit !(r <= 1.0) }'; then
-    echo "target met: instructions ratio $instruction_ratio <= 1.00"
-else
-    echo "target missed: instructions ratio $instruction_ratio > 1.00"
-    status=1
-fi
-if ((status == 0)); then echo "both targets met"; fi
+tests/check_single_write.sh "${programs[1]}" || status=1
+target pointer-stride 1.00
+target static 0.40
+if ((status == 0)); then echo "all targets met"; fi
 exit "$status"

@@ -7,6 +7,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
 endif()
 
+# A static PIE runs on any Linux of its CPU, whatever its C library, and starts without a dynamic
+# loader. Only the program is linked so; the tests keep the C library's shared form.
+option(POINTER_STRIDE_STATIC "Link the program statically, as a static PIE (Linux)" OFF)
+if(POINTER_STRIDE_STATIC AND NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    message(FATAL_ERROR "POINTER_STRIDE_STATIC builds for Linux only")
+endif()
+
 # Debian's recommended hardening for the program users run: a position-independent executable,
 # full RELRO, a stack protector, fortified C library calls and a stack that is not executable.
 # They are ELF and glibc features, so they apply to Linux builds only; the hardening test asks for
@@ -34,6 +41,9 @@ if(pointer_stride_hardened)
     set(pointer_stride_hardening_checks pie relro now stack-protector noexecstack)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         list(APPEND pointer_stride_hardening_checks "$<$<NOT:$<CONFIG:Debug>>:fortify>")
+    endif()
+    if(POINTER_STRIDE_STATIC)
+        list(APPEND pointer_stride_hardening_checks static)
     endif()
 endif()
 

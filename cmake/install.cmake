@@ -42,9 +42,7 @@ if(WIN32)
 else()
     install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir})
 
-    # The man page is dated by the changelog's top entry, the release it documents.
-    set(ENV{SOURCE_DATE_EPOCH} ${changelog_epoch})
-    string(TIMESTAMP man_page_date "%Y-%m-%d" UTC)
+    string(TIMESTAMP man_page_date "%Y-%m-%d" UTC) # of the source date
     configure_file(docs/pointer-stride.1.in ${PROJECT_BINARY_DIR}/pointer-stride.1 @ONLY)
     find_program(GZIP_PROGRAM gzip REQUIRED)
     # -n leaves out the name and time, so the same page always makes the same bytes.

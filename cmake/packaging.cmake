@@ -1,5 +1,5 @@
-# Packages from the install tree: `cpack -G DEB` and `cpack -G TGZ` on Linux, `cpack -G ZIP` for
-# Windows.
+# Packages from the install tree: `cpack -G DEB` on Linux, `cpack -G TGZ` in a static build (a
+# tarball for any Linux), `cpack -G ZIP` for Windows. Each gets a SHA-256 checksum file beside it.
 set(POINTER_STRIDE_MAINTAINER ${changelog_maintainer} CACHE STRING "Maintainer named in the packages, as Name <address>")
 set(POINTER_STRIDE_PACKAGE_VERSION ${PROJECT_VERSION}
     CACHE STRING "Version of the packages")
@@ -19,13 +19,23 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# cpack dates every file by the source date, as the build does, unless its caller sets another.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} @source_date_epoch@)
+endif()
+]] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_folder_modes.cmake)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
+elseif(POINTER_STRIDE_STATIC)
+    set(CPACK_GENERATOR TGZ)
 else()
-    set(CPACK_GENERATOR DEB TGZ)
+    set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION devel)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

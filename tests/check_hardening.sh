@@ -1,6 +1,6 @@
 #!/bin/sh
 # Fails unless the ELF executable carries each hardening feature named after it: pie, relro, now,
-# stack-protector, fortify, noexecstack. The build names those its compiler and flags can give.
+# stack-protector, fortify, noexecstack, and static (no dynamic loader, no shared library). The build names those its compiler and flags can give.
 # Names each that is missing. The symbols are read from the whole symbol table, so a static
 # program, which has no dynamic one, is judged alike.
 set -u
@@ -26,6 +26,8 @@ for feature in "$@"; do
         has "$symbols" ' __[a-z]+_chk(@|$)' ;;
     noexecstack) description="non-executable stack"
         has "$headers" '^ *GNU_STACK( +[^ ]+){5} +RW +' ;;
+    static) description="static (no interpreter, no shared library)"
+        ! has "$headers" '^ *INTERP ' && ! has "$dynamic" '\(NEEDED\)' ;;
     "") continue ;;
     *) echo "unknown feature: $feature" >&2
         exit 2 ;;

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Makes a package from a build tree with cpack, unpacks it, checks that it holds what it should
-# (and, for a .deb, that lintian finds no error), then runs the table tests against the packaged
-# program.
+# Makes a package from a build tree with cpack, checks its SHA-256 checksum file, unpacks it,
+# checks that it holds what it should (and, for a .deb, that lintian finds no error), then runs the
+# table tests against the packaged program.
 # Usage: check_package.sh BUILD_TREE DEB|TGZ|ZIP TABLE_TEST [EMULATOR...]
 set -eu
 build=$1 generator=$2 table_test=$3
@@ -14,6 +14,7 @@ then
     cat "$work/cpack.log"
     exit 1
 fi
+(cd "$work/out" && sha256sum -c ./*.sha256)
 mkdir "$work/root"
 case $generator in
 DEB)

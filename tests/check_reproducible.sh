@@ -1,0 +1,37 @@
+#!/bin/sh
+# Fails unless two builds of the same source make byte-identical packages: built in different
+# folders, a second apart, under a different time zone and locale, and the second under UMASK.
+# Usage: check_reproducible.sh SOURCE_DIR GENERATOR UMASK [CMAKE_ARGUMENT...]
+set -eu
+source=$1 generator=$2 second_umask=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+build() { # folder, umask, time zone, locale, then cmake arguments
+    folder=$1 mask=$2 zone=$3 locale=$4
+    shift 4
+    mkdir -p "$work/$folder"
+    (
+        umask "$mask"
+        export TZ="$zone" LC_ALL="$locale"
+        cmake -S "$source" -B "$work/$folder/tree" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@"
+        cmake --build "$work/$folder/tree"
+        cd "$work/$folder/tree" && cpack -G "$generator" -B "$work/$folder/out"
+    ) >"$work/$folder.log" 2>&1 || { cat "$work/$folder.log"; exit 1; }
+}
+build first 022 UTC C "$@"
+sleep 1
+build second-build "$second_umask" Pacific/Kiritimati C.UTF-8 "$@"
+
+status=0
+for package in "$work"/first/out/*.*; do
+    name=$(basename "$package")
+    case $name in *.sha256) continue ;; esac
+    if cmp "$package" "$work/second-build/out/$name"; then
+        echo "identical: $name"
+    else
+        status=1
+    fi
+done
+exit "$status"
