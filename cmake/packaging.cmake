@@ -21,11 +21,13 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-# cpack dates every file by the source date, as the build does, unless its caller sets another.
+# cpack dates every file by the source date, as the build does, unless its caller sets another;
+# and in UTC, since a ZIP keeps DOS times, which are local.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT [[
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} @source_date_epoch@)
 endif()
+set(ENV{TZ} UTC)
 ]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_folder_modes.cmake)
