@@ -1,10 +1,10 @@
 #!/bin/sh
 # Fails unless two builds of the same source make byte-identical packages: built in different
-# folders, a second apart, under a different time zone and locale, and the second under UMASK.
-# Usage: check_reproducible.sh SOURCE_DIR GENERATOR UMASK [CMAKE_ARGUMENT...]
+# folders, a second apart, under a different umask, time zone and locale.
+# Usage: check_reproducible.sh SOURCE_DIR GENERATOR [CMAKE_ARGUMENT...]
 set -eu
-source=$1 generator=$2 second_umask=$3
-shift 3
+source=$1 generator=$2
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -22,7 +22,7 @@ build() { # folder, umask, time zone, locale, then cmake arguments
 }
 build first 022 UTC C "$@"
 sleep 1
-build second-build "$second_umask" Pacific/Kiritimati C.UTF-8 "$@"
+build second-build 077 Pacific/Kiritimati C.UTF-8 "$@"
 
 status=0
 for package in "$work"/first/out/*.*; do
