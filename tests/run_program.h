@@ -35,19 +35,6 @@ inline std::string program_path()
     return path != nullptr && *path != '\0' ? path : POINTER_STRIDE_DEFAULT_BIN;
 }
 
-// The words that start it: on a POSIX system the emulator its tests run under, if any, then the
-// program itself.
-inline std::vector<std::string> program_command()
-{
-#ifdef POINTER_STRIDE_LAUNCHER
-    std::vector<std::string> command = {POINTER_STRIDE_LAUNCHER};
-#else
-    std::vector<std::string> command;
-#endif
-    command.push_back(program_path());
-    return command;
-}
-
 inline std::string read_binary_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

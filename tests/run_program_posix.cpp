@@ -71,6 +71,19 @@ void connect(posix_spawn_file_actions_t& actions, int fd, Target target, const T
     }
 }
 
+// The words that start the program: the emulator these tests run under, if any (the kernel will
+// not start another CPU's program), then the program itself.
+std::vector<std::string> program_command()
+{
+#ifdef POINTER_STRIDE_LAUNCHER
+    std::vector<std::string> command = {POINTER_STRIDE_LAUNCHER};
+#else
+    std::vector<std::string> command;
+#endif
+    command.push_back(program_path());
+    return command;
+}
+
 } // namespace
 
 ProgramRun run_program(const std::vector<std::string>& args, const Streams& streams)
