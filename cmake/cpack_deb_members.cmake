@@ -9,9 +9,11 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(members ${package}.members)
     file(REMOVE_RECURSE ${members})
     file(MAKE_DIRECTORY ${members})
-    execute_process(COMMAND ${CPACK_POINTER_STRIDE_AR} x ${package} WORKING_DIRECTORY ${members} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CPACK_POINTER_STRIDE_AR} x ${package}
+        WORKING_DIRECTORY ${members} COMMAND_ERROR_IS_FATAL ANY)
     file(REMOVE ${package})
-    execute_process(COMMAND ${CPACK_POINTER_STRIDE_AR} rcD ${package} debian-binary control.tar.gz data.tar.gz
+    execute_process(
+        COMMAND ${CPACK_POINTER_STRIDE_AR} rcD ${package} debian-binary control.tar.gz data.tar.gz
         WORKING_DIRECTORY ${members} COMMAND_ERROR_IS_FATAL ANY)
     file(REMOVE_RECURSE ${members})
 endforeach()

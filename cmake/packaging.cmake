@@ -1,6 +1,7 @@
 # Packages from the install tree: `cpack -G DEB` on Linux, `cpack -G TGZ` in a static build (a
 # tarball for any Linux), `cpack -G ZIP` for Windows. Each gets a SHA-256 checksum file beside it.
-set(POINTER_STRIDE_MAINTAINER ${changelog_maintainer} CACHE STRING "Maintainer named in the packages, as Name <address>")
+set(POINTER_STRIDE_MAINTAINER ${changelog_maintainer}
+    CACHE STRING "Maintainer named in the packages, as Name <address>")
 set(POINTER_STRIDE_PACKAGE_VERSION ${PROJECT_VERSION}
     CACHE STRING "Version of the packages")
 

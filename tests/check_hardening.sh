@@ -1,8 +1,8 @@
 #!/bin/sh
 # Fails unless the ELF executable carries each hardening feature named after it: pie, relro, now,
-# stack-protector, fortify, noexecstack, and static (no dynamic loader, no shared library). The build names those its compiler and flags can give.
-# Names each that is missing. The symbols are read from the whole symbol table, so a static
-# program, which has no dynamic one, is judged alike.
+# stack-protector, fortify, noexecstack, and static (no dynamic loader, no shared library). The
+# build names those its compiler and flags can give. Names each that is missing. The symbols are
+# read from the whole symbol table, so a static program, which has no dynamic one, is judged alike.
 set -u
 binary=$1
 shift

@@ -15,7 +15,8 @@ build() { # folder, umask, time zone, locale, then cmake arguments
     (
         umask "$mask"
         export TZ="$zone" LC_ALL="$locale"
-        cmake -S "$source" -B "$work/$folder/tree" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@"
+        cmake -S "$source" -B "$work/$folder/tree" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+            "$@"
         cmake --build "$work/$folder/tree"
         cd "$work/$folder/tree" && cpack -G "$generator" -B "$work/$folder/out"
     ) >"$work/$folder.log" 2>&1 || { cat "$work/$folder.log"; exit 1; }
