@@ -1,6 +1,9 @@
-# One interface target, pointer_stride_options, carries this project's compile and link options:
-# every program and test links it, and nothing is set globally.
+# One interface target, pointer_stride_options, carries this project's language standard and its
+# compile and link options: every program and test links it. The one setting made for the whole
+# tree is CMAKE_CXX_EXTENSIONS, in the top CMakeLists.txt, since a target's property is not passed
+# on to those that link it.
 add_library(pointer_stride_options INTERFACE)
+target_compile_features(pointer_stride_options INTERFACE cxx_std_17)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(pointer_stride_options INTERFACE

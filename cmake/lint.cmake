@@ -13,6 +13,10 @@ list(FILTER lint_units EXCLUDE REGEX "\\.h$")
 
 add_tool_test(NAME clang_format TOOLS clang-format
     COMMAND clang-format --dry-run --Werror ${lint_sources})
+# `cmake --build <tree> --target fix-format` rewrites the files as that test wants them.
+if(CLANG_FORMAT_PROGRAM)
+    add_custom_target(fix-format COMMAND ${CLANG_FORMAT_PROGRAM} -i ${lint_sources} VERBATIM)
+endif()
 
 # clang-tidy reads each file as this build compiles it, so it takes the files that
 # compile_commands.json holds from this source tree, and the headers through them; a file that

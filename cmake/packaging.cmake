@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${POINTER_STRIDE_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT ${POINTER_STRIDE_MAINTAINER})
 set(CPACK_PACKAGE_VENDOR "the pointer-stride authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "show how adding to a pointer steps through an array")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 # Lines under 80 columns: the DEB generator indents each one into the control file.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A console program that prints the addresses of the four elements of a\n"
@@ -31,7 +31,7 @@ endif()
 set(ENV{TZ} UTC)
 ]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_folder_modes.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/folder_modes.cmake)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -43,7 +43,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION devel)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_deb_members.cmake)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/deb_members.cmake)
     set(CPACK_POINTER_STRIDE_AR ${CMAKE_AR})
 endif()
 

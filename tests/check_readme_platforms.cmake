@@ -1,14 +1,36 @@
-# Fails unless the README's platforms table and the presets agree: every row names a configure
-# preset and, as its Debian packages, exactly those the preset lists itself; and every preset with
-# a toolchain file, a platform of its own, has a row.
+# Fails unless the presets hang together and the README's platforms table agrees with them: every
+# configure preset that is not hidden has a build, a test and a workflow preset of its name; every
+# row names a configure preset and, as its Debian packages, exactly those the preset lists itself;
+# and every preset with a toolchain file, its own or inherited, a platform of its own, has a row.
 # Usage: cmake -DSOURCE_DIR=... -P check_readme_platforms.cmake
-include(${SOURCE_DIR}/cmake/presets_json.cmake)
+cmake_minimum_required(VERSION 3.25)
+include(${SOURCE_DIR}/cmake/scripts/presets_json.cmake)
 presets_json_read(${SOURCE_DIR}/CMakePresets.json)
 file(STRINGS ${SOURCE_DIR}/README.md rows REGEX "^\\| `[a-z0-9-]+` \\|")
 
+function(inherited_toolchain name out)
+    preset_strings(${name} toolchain toolchainFile)
+    preset_parents(${name} parents)
+    foreach(parent IN LISTS parents)
+        if(NOT toolchain)
+            inherited_toolchain(${parent} toolchain)
+        endif()
+    endforeach()
+    set(${out} "${toolchain}" PARENT_SCOPE)
+endfunction()
+
 set(platforms "")
 foreach(name IN LISTS preset_names)
-    preset_strings(${name} toolchain toolchainFile)
+    preset_strings(${name} hidden hidden)
+    if(hidden)
+        continue()
+    endif()
+    foreach(kind IN ITEMS build test workflow)
+        if(NOT name IN_LIST ${kind}_preset_names)
+            message(SEND_ERROR "configure preset ${name} has no ${kind} preset of its name")
+        endif()
+    endforeach()
+    inherited_toolchain(${name} toolchain)
     if(toolchain)
         list(APPEND platforms ${name})
     endif()
@@ -20,7 +42,7 @@ foreach(row IN LISTS rows)
     string(REGEX MATCHALL "`[^`]+`" listed "${CMAKE_MATCH_2}")
     list(TRANSFORM listed REPLACE "`" "")
     list(SORT listed)
-    if(NOT DEFINED preset_index_${name})
+    if(NOT DEFINED preset_json_${name})
         message(SEND_ERROR "README.md names no configure preset: ${name}")
         continue()
     endif()

@@ -3,7 +3,6 @@ set(CMAKE_SYSTEM_NAME Windows)
 # The posix thread model: the win32 one has no std::mutex, which GoogleTest needs.
 set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 # A static runtime, so an .exe runs with no MinGW DLL beside it; no link time in the PE header,
 # so the same source links to the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

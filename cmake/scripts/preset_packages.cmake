@@ -2,10 +2,10 @@
 # every configure preset, or with -DPRESET=name for that one and those it inherits. Each preset
 # lists its own under the vendor key "pointer-stride/debian-packages", so the list that CI
 # installs and the presets cannot part.
-# Usage: cmake [-DPRESET=name] -P cmake/preset_packages.cmake
+# Usage: cmake [-DPRESET=name] -P cmake/scripts/preset_packages.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/presets_json.cmake)
-presets_json_read(${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json)
+presets_json_read(${CMAKE_CURRENT_LIST_DIR}/../../CMakePresets.json)
 
 function(add_packages name)
     preset_own_packages(${name} own)
