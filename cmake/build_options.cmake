@@ -10,6 +10,40 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
 endif()
 
+# WebAssembly, run by Node: through Emscripten, a console program or with POINTER_STRIDE_PAGE a web
+# page that runs it in a browser; or for WASI. Neither kind of program can start another.
+option(POINTER_STRIDE_PAGE "Build the program as a web page (Emscripten)" OFF)
+if(POINTER_STRIDE_PAGE AND NOT EMSCRIPTEN)
+    message(FATAL_ERROR "POINTER_STRIDE_PAGE builds with Emscripten only")
+endif()
+if(EMSCRIPTEN)
+    set(pointer_stride_wasm emscripten)
+elseif(CMAKE_CXX_COMPILER_TARGET MATCHES "^wasm32-wasi")
+    set(pointer_stride_wasm wasi)
+else()
+    set(pointer_stride_wasm "")
+endif()
+# Every Emscripten program compiles its WebAssembly before it starts: Node 20 will not fetch the
+# .wasm beside a program from a file path, and a page then shows the table as soon as it loads.
+if(EMSCRIPTEN)
+    target_link_options(pointer_stride_options INTERFACE -sWASM_ASYNC_COMPILATION=0)
+endif()
+# What runs the program, where the tests must know: Node, or for the page a browser.
+if(POINTER_STRIDE_PAGE)
+    set(pointer_stride_kind page)
+elseif(pointer_stride_wasm)
+    set(pointer_stride_kind node)
+else()
+    set(pointer_stride_kind "")
+endif()
+# The program and its documents at the top of one folder, as on Windows and for the page, rather
+# than in the Unix tree of bin/ and share/.
+if(WIN32 OR POINTER_STRIDE_PAGE)
+    set(pointer_stride_flat ON)
+else()
+    set(pointer_stride_flat OFF)
+endif()
+
 # A static PIE runs on any Linux of its CPU, whatever its C library, and starts without a dynamic
 # loader. Only the program is linked so; the tests keep the C library's shared form.
 option(POINTER_STRIDE_STATIC "Link the program statically, as a static PIE (Linux)" OFF)

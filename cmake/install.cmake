@@ -2,8 +2,9 @@
 # wants it), and under share/doc the README, the copyright in Debian's format and the changelog.
 include(GNUInstallDirs)
 
-# On Windows everything sits at the top of the folder, the .exe beside its README.
-if(WIN32)
+# On Windows and for the page everything sits at the top of the folder, the program beside its
+# README.
+if(pointer_stride_flat)
     set(bin_dir .)
     set(doc_dir .)
 else()
@@ -11,6 +12,10 @@ else()
     set(doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(TARGETS pointer-stride RUNTIME DESTINATION ${bin_dir})
+# Emscripten's console program is its JavaScript and, beside it, the WebAssembly that this loads.
+if(pointer_stride_wasm STREQUAL "emscripten" AND NOT POINTER_STRIDE_PAGE)
+    install(FILES $<TARGET_FILE_DIR:pointer-stride>/pointer-stride.wasm DESTINATION ${bin_dir})
+endif()
 install(FILES README.md DESTINATION ${doc_dir})
 
 # The copyright file in Debian's machine-readable format, made from LICENSE so the two cannot
@@ -37,7 +42,7 @@ string(REGEX REPLACE "^ \\.\n" "" license_text "${license_text}")
 configure_file(docs/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
 
-if(WIN32)
+if(pointer_stride_flat)
     install(FILES LICENSE DESTINATION ${doc_dir})
 else()
     install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir})

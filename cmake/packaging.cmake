@@ -1,5 +1,6 @@
 # Packages from the install tree: `cpack -G DEB` on Linux, `cpack -G TGZ` in a static build (a
-# tarball for any Linux), `cpack -G ZIP` for Windows. Each gets a SHA-256 checksum file beside it.
+# tarball for any Linux) and for WASI, `cpack -G ZIP` for Windows and the web page. Each gets a
+# SHA-256 checksum file beside it.
 set(POINTER_STRIDE_MAINTAINER ${changelog_maintainer}
     CACHE STRING "Maintainer named in the packages, as Name <address>")
 set(POINTER_STRIDE_PACKAGE_VERSION ${PROJECT_VERSION}
@@ -33,12 +34,24 @@ set(ENV{TZ} UTC)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/folder_modes.cmake)
 
-if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-elseif(POINTER_STRIDE_STATIC)
-    set(CPACK_GENERATOR TGZ)
+# The package this tree makes, which its tests check: none for a cross build for Linux or for
+# Emscripten's console program, whose users take the .deb, the tarball or the page.
+if(pointer_stride_flat)
+    set(pointer_stride_package ZIP)
+elseif(POINTER_STRIDE_STATIC OR pointer_stride_wasm STREQUAL "wasi")
+    set(pointer_stride_package TGZ)
+elseif(NOT CMAKE_CROSSCOMPILING)
+    set(pointer_stride_package DEB)
 else()
-    set(CPACK_GENERATOR DEB)
+    set(pointer_stride_package "")
+endif()
+set(CPACK_GENERATOR ${pointer_stride_package})
+if(POINTER_STRIDE_PAGE)
+    set(CPACK_SYSTEM_NAME web)
+elseif(pointer_stride_wasm)
+    set(CPACK_SYSTEM_NAME ${pointer_stride_wasm})
+endif()
+if(pointer_stride_package STREQUAL "DEB")
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION devel)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

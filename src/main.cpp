@@ -48,12 +48,15 @@ int main()
     // Room for the longest table: the header's two headings, a space and the line end, then a row
     // for each element with its label, two address fields, a space and the line end. It all goes
     // out in one write when stdout is closed below, terminal or not, and cannot interleave with
-    // other output; sized to the table rather than BUFSIZ, main's frame stays small.
+    // other output; sized to the table rather than BUFSIZ, main's frame stays small. musl and the
+    // C libraries made from it (Emscripten's, WASI's) keep the first 8 bytes of a buffer handed
+    // to setvbuf for ungetc, so those are added, or they would write the table in two.
     constexpr std::size_t longest_field = address_field_size - 1;
     constexpr std::size_t table_size =
         (short_heading_width + 1 + double_heading_width + 1) +
         element_count * (row_label_width + longest_field + 1 + longest_field + 1);
-    char stdout_buffer[table_size];
+    constexpr std::size_t ungetc_room = 8;
+    char stdout_buffer[table_size + ungetc_room];
     // Should it fail, the table is still written whole, only perhaps in more than one write.
     static_cast<void>(std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer));
 

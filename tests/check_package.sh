@@ -1,11 +1,12 @@
 #!/bin/sh
 # Makes a package from a build tree with cpack, checks its SHA-256 checksum file, unpacks it,
 # checks that it holds what it should (and, for a .deb, that lintian finds no error), then runs the
-# table tests against the packaged program.
-# Usage: check_package.sh BUILD_TREE DEB|TGZ|ZIP TABLE_TEST [EMULATOR...]
+# table tests against the packaged program. A ZIP holds the program at its top, beside README.md
+# and LICENSE; the others the Unix tree.
+# Usage: check_package.sh BUILD_TREE DEB|TGZ|ZIP PROGRAM_FILE_NAME TABLE_TEST [EMULATOR...]
 set -eu
-build=$1 generator=$2 table_test=$3
-shift 3
+build=$1 generator=$2 program=$3 table_test=$4
+shift 4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -38,10 +39,9 @@ ZIP)
     ;;
 esac
 if [ "$generator" = ZIP ]; then
-    program=pointer-stride.exe
     files="$program README.md LICENSE"
 else
-    program=bin/pointer-stride
+    program=bin/$program
     docs=share/doc/pointer-stride
     files="$program share/man/man1/pointer-stride.1.gz $docs/README.md $docs/copyright
            $docs/changelog.gz"

@@ -17,11 +17,17 @@
 namespace {
 
 #ifdef _WIN32
-constexpr bool on_windows = true;
 constexpr std::string_view line_end = "\r\n";
 #else
-constexpr bool on_windows = false;
 constexpr std::string_view line_end = "\n";
+#endif
+// The program's, which for a WebAssembly program is not this test's.
+constexpr std::size_t address_bytes = POINTER_STRIDE_ADDRESS_BYTES;
+#ifdef POINTER_STRIDE_PAGE
+constexpr const char* not_a_process = "the page writes its table into the document: it has no "
+                                      "command line, and no standard stream to fail";
+#else
+constexpr const char* not_a_process = nullptr;
 #endif
 
 struct Row {
@@ -88,7 +94,7 @@ std::optional<std::uint64_t> read_address_field(const std::string& line, std::si
             return ::testing::AssertionFailure() << "row " << n << " is not \"" << label
                                                  << "\" and two address fields: '" << line << "'";
         }
-        if (sizeof(void*) == 4 && line.size() != 33) {
+        if (address_bytes == 4 && line.size() != 33) {
             return ::testing::AssertionFailure()
                    << "row of " << line.size() << " characters: '" << line << "'";
         }
@@ -116,6 +122,9 @@ TEST(Table, IsHeaderAndFourRowsSteppingTwoAndEightBytes)
 
 TEST(Table, IgnoresArguments)
 {
+    if (not_a_process != nullptr) {
+        GTEST_SKIP() << not_a_process;
+    }
     const std::vector<std::vector<std::string>> argument_lists = {
         {"--help"}, {"-v", "--version"}, {"3", "", "extra words"}};
     for (const auto& args : argument_lists) {
@@ -124,22 +133,41 @@ TEST(Table, IgnoresArguments)
     }
 }
 
-#ifdef _WIN32
+// What a write failure gives where SIGPIPE is at its default, and why a case cannot be staged.
+#if defined(_WIN32)
 // A write to a pipe with no reader fails there with ERROR_NO_DATA, which the C runtime's error
 // table does not list, so it maps to EINVAL; and there is no SIGPIPE.
 const int broken_pipe_error = EINVAL;
-const int killed_by_sigpipe = -1;
-#else
+const int sigpipe_default_status = -1;
+const int sigpipe_default_error = 0;
+const char* const no_dev_full = "Windows has no /dev/full";
+const char* const no_sigpipe = "Windows has no SIGPIPE";
+const char* const closed_unseen = nullptr;
+#elif defined(POINTER_STRIDE_UNDER_NODE)
+// WebAssembly has no signals: the write fails, and the program says so, as with SIGPIPE ignored.
 const int broken_pipe_error = EPIPE;
-const int killed_by_sigpipe = 128 + SIGPIPE;
+const int sigpipe_default_status = 1;
+const int sigpipe_default_error = EPIPE;
+const char* const no_dev_full = nullptr;
+const char* const no_sigpipe = nullptr;
+const char* const closed_unseen =
+    "Node opens a closed stdout on /dev/null before the program starts, so it cannot be seen";
+#else
+// As for any Unix tool, the default SIGPIPE ends the process before it can say anything.
+const int broken_pipe_error = EPIPE;
+const int sigpipe_default_status = 128 + SIGPIPE;
+const int sigpipe_default_error = 0;
+const char* const no_dev_full = nullptr;
+const char* const no_sigpipe = nullptr;
+const char* const closed_unseen = nullptr;
 #endif
 
 struct WriteFailure {
     const char* name;
     Streams streams;
     int status;
-    int error;                  // errno whose text ends the message, or 0 for no message
-    const char* not_on_windows; // why the case cannot be staged there, or nullptr
+    int error;                // errno whose text ends the message, or 0 for no message
+    const char* cannot_stage; // why the case cannot be staged here, or nullptr
 };
 
 void PrintTo(const WriteFailure& failure, std::ostream* out)
@@ -152,8 +180,11 @@ class WriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
 TEST_P(WriteFailureTest, IsReported)
 {
     const WriteFailure& failure = GetParam();
-    if (on_windows && failure.not_on_windows != nullptr) {
-        GTEST_SKIP() << failure.not_on_windows;
+    if (not_a_process != nullptr) {
+        GTEST_SKIP() << not_a_process;
+    }
+    if (failure.cannot_stage != nullptr) {
+        GTEST_SKIP() << failure.cannot_stage;
     }
     const ProgramRun run = run_program({}, failure.streams);
     EXPECT_EQ(run.status, failure.status);
@@ -169,20 +200,19 @@ TEST_P(WriteFailureTest, IsReported)
 INSTANTIATE_TEST_SUITE_P(
     Stdout, WriteFailureTest,
     ::testing::Values(
-        WriteFailure{"closed", {Target::closed}, 1, EBADF, nullptr},
-        WriteFailure{"dev_full", {Target::dev_full}, 1, ENOSPC, "Windows has no /dev/full"},
+        WriteFailure{"closed", {Target::closed}, 1, EBADF, closed_unseen},
+        WriteFailure{"dev_full", {Target::dev_full}, 1, ENOSPC, no_dev_full},
         WriteFailure{"read_only", {Target::read_only}, 1, EBADF, nullptr},
         WriteFailure{"broken_pipe_sigpipe_ignored",
                      {Target::broken_pipe, Target::capture, true},
                      1,
                      broken_pipe_error,
                      nullptr},
-        // As for any Unix tool, the default SIGPIPE ends the process before it can say anything.
         WriteFailure{"broken_pipe_sigpipe_default",
                      {Target::broken_pipe},
-                     killed_by_sigpipe,
-                     0,
-                     "Windows has no SIGPIPE"},
+                     sigpipe_default_status,
+                     sigpipe_default_error,
+                     no_sigpipe},
         // With nowhere to say it, the failure still shows in the status.
         WriteFailure{"stderr_closed", {Target::read_only, Target::closed}, 1, 0, nullptr},
         WriteFailure{"stderr_read_only", {Target::read_only, Target::read_only}, 1, 0, nullptr}),

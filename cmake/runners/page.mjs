@@ -1,0 +1,38 @@
+// Opens the pointer-stride page in headless Chromium and hands on what the page shows as a program
+// would: the text of its table on standard output, that of its errors on standard error, and the
+// exit status it shows as this process's own.
+// Usage: node page.mjs PAGE.html [ARGUMENT...] (a page has no command line: arguments are ignored)
+// CHROMIUM names the browser, chromium on PATH by default.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { argv, env, exit, stderr, stdout } from 'node:process';
+import { pathToFileURL } from 'node:url';
+
+const profile = mkdtempSync(join(tmpdir(), 'pointer-stride-chromium.'));
+// No network, no first-run or background work: the page needs none, and this machine may have
+// no network to give.
+const flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-sync',
+    '--disable-background-networking', '--disable-component-update', '--disable-quic',
+    `--user-data-dir=${profile}`, '--dump-dom', pathToFileURL(resolve(argv[2])).href];
+// Chromium refuses to start as root inside its sandbox; a user's run keeps it.
+if (process.getuid?.() === 0) {
+    flags.unshift('--no-sandbox');
+}
+const browser = spawnSync(env.CHROMIUM || 'chromium', flags, { encoding: 'utf8' });
+rmSync(profile, { recursive: true, force: true });
+
+const text = (id) => {
+    const found = browser.stdout?.match(new RegExp(`<[a-z]+ id="${id}"[^>]*>([^<]*)<`));
+    return found && found[1].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&nbsp;/g, ' ')
+        .replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+};
+const status = text('status');
+if (browser.status !== 0 || !/^[0-9]+$/.test(status ?? '')) {
+    stderr.write(`page.mjs: the page showed no exit status\n${browser.error ?? ''}${browser.stderr}`);
+    exit(125);
+}
+stdout.write(text('table'));
+stderr.write(text('errors'));
+process.exitCode = Number(status);

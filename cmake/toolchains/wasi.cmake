@@ -1,0 +1,19 @@
+# WebAssembly for WASI with clang (Debian clang-14, lld, wasi-libc, libc++-14-dev-wasm32,
+# libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32); the programs run under Node's built-in WASI
+# (Debian nodejs) through cmake/runners/wasi.mjs.
+# CMake has no platform of that name: a bare system, which the program needs no more of.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+set(CMAKE_C_COMPILER clang-14)
+set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# The platform file of a bare system would take an executable's suffix away; the language's own stays.
+set(CMAKE_EXECUTABLE_SUFFIX_C .wasm)
+set(CMAKE_EXECUTABLE_SUFFIX_CXX .wasm)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+find_program(NODE_PROGRAM NAMES nodejs node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_PROGRAM} --disable-warning=ExperimentalWarning
+    ${CMAKE_CURRENT_LIST_DIR}/../runners/wasi.mjs)
+# Its C++ library is built without exceptions, which this clang cannot yet give WebAssembly.
+set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
