@@ -41,23 +41,46 @@ if(pointer_stride_flat)
 elseif(POINTER_STRIDE_STATIC OR pointer_stride_wasm STREQUAL "wasi")
     set(pointer_stride_package TGZ)
 elseif(NOT CMAKE_CROSSCOMPILING)
-    set(pointer_stride_package DEB)
+    set(pointer_stride_package DEB RPM)
 else()
     set(pointer_stride_package "")
 endif()
-set(CPACK_GENERATOR ${pointer_stride_package})
+set(CPACK_GENERATOR "${pointer_stride_package}")
 if(POINTER_STRIDE_PAGE)
     set(CPACK_SYSTEM_NAME web)
 elseif(pointer_stride_wasm)
     set(CPACK_SYSTEM_NAME ${pointer_stride_wasm})
 endif()
-if(pointer_stride_package STREQUAL "DEB")
+if("DEB" IN_LIST pointer_stride_package)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION devel)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/deb_members.cmake)
     set(CPACK_POINTER_STRIDE_AR ${CMAKE_AR})
+endif()
+# The RPM for Fedora, openSUSE and RHEL, named as rpm names it; its dependencies are rpm's own
+# finding. It owns its files, not the system's folders of man pages. rpm would record the build's
+# host and time and the files' own times: the host is given a fixed name, and the times are the
+# source date.
+if("RPM" IN_LIST pointer_stride_package)
+    set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+    set(CPACK_RPM_PACKAGE_LICENSE MIT)
+    set(CPACK_RPM_PACKAGE_GROUP "Development/Tools")
+    # RPM's summaries start with a capital, Debian's and man pages' do not.
+    string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 first)
+    string(SUBSTRING "${PROJECT_DESCRIPTION}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    set(CPACK_RPM_PACKAGE_SUMMARY "${first}${rest}")
+    set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    # Under /usr, where rpm installs the package.
+    set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+        /usr/${CMAKE_INSTALL_MANDIR} /usr/${CMAKE_INSTALL_MANDIR}/man1)
+    string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
+        "%define packager ${POINTER_STRIDE_MAINTAINER}"
+        "%define _buildhost reproducible"
+        "%define use_source_date_epoch_as_buildtime 1"
+        "%define clamp_mtime_to_source_date_epoch 1")
 endif()
 
 include(CPack)

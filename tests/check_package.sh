@@ -1,9 +1,10 @@
 #!/bin/sh
-# Makes a package from a build tree with cpack, checks its SHA-256 checksum file, unpacks it,
-# checks that it holds what it should (and, for a .deb, that lintian finds no error), then runs the
-# table tests against the packaged program. A ZIP holds the program at its top, beside README.md
-# and LICENSE; the others the Unix tree.
-# Usage: check_package.sh BUILD_TREE DEB|TGZ|ZIP PROGRAM_FILE_NAME TABLE_TEST [EMULATOR...]
+# Makes a package from a build tree with cpack, checks its SHA-256 checksum file, unpacks it (an
+# RPM is installed into a scratch root with rpm itself), checks that it holds what it should (and,
+# for a .deb, that lintian finds no error; for an RPM, that rpmlint finds none but the missing
+# signature), then runs the table tests against the packaged program, and removes an RPM again.
+# A ZIP holds the program at its top, beside README.md and LICENSE; the others the Unix tree.
+# Usage: check_package.sh BUILD_TREE DEB|RPM|TGZ|ZIP PROGRAM_FILE_NAME TABLE_TEST [EMULATOR...]
 set -eu
 build=$1 generator=$2 program=$3 table_test=$4
 shift 4
@@ -21,6 +22,19 @@ case $generator in
 DEB)
     package=$(echo "$work"/out/*.deb)
     dpkg-deb -x "$package" "$work/root"
+    prefix=$work/root/usr
+    ;;
+RPM)
+    package=$(echo "$work"/out/*.rpm)
+    rpm -qpi "$package"
+    rpm -qlp "$package"
+    # rpm sets each file's owner, which only root may.
+    if [ "$(id -u)" -eq 0 ]; then
+        rpm --root "$work/root" --nodeps -i "$package"
+    else
+        echo "not root: unpacked with rpm2cpio, not installed"
+        (cd "$work/root" && rpm2cpio "$package" | cpio -idm --quiet)
+    fi
     prefix=$work/root/usr
     ;;
 TGZ)
@@ -54,9 +68,29 @@ for file in $files; do
 done
 echo "$(basename "$package") holds: $files"
 
-if [ "$generator" = DEB ]; then
+case $generator in
+DEB)
     lintian --fail-on error "$package"
     echo "lintian: no error"
-fi
+    ;;
+RPM)
+    # Packages are not signed here.
+    lint=$(rpmlint -c "$(dirname "$0")/rpmlint.toml" "$package" || true)
+    printf '%s\n' "$lint"
+    if printf '%s\n' "$lint" | grep ': E: ' | grep -v ': E: no-signature$'; then
+        exit 1
+    fi
+    echo "rpmlint: no error but no-signature"
+    ;;
+esac
 
 POINTER_STRIDE_BIN=$prefix/$program "$@" "$table_test"
+
+if [ "$generator" = RPM ] && [ "$(id -u)" -eq 0 ]; then
+    rpm --root "$work/root" -e pointer-stride
+    if [ -e "$prefix/$program" ]; then
+        echo "rpm -e left $program behind"
+        exit 1
+    fi
+    echo "removed with rpm -e"
+fi
