@@ -28,6 +28,11 @@ RPM)
     package=$(echo "$work"/out/*.rpm)
     rpm -qpi "$package"
     rpm -qlp "$package"
+    # Its metadata is the project's, none of cpack's defaults.
+    if rpm -qpi "$package" | grep -iE 'cpack|unknown|no package description'; then
+        exit 1
+    fi
+    [ "$(rpm -qp --qf '%{LICENSE}' "$package")" = MIT ]
     # rpm sets each file's owner, which only root may.
     if [ "$(id -u)" -eq 0 ]; then
         rpm --root "$work/root" --nodeps -i "$package"
