@@ -18,15 +18,13 @@ if(POINTER_STRIDE_PAGE AND NOT EMSCRIPTEN)
 endif()
 if(EMSCRIPTEN)
     set(pointer_stride_wasm emscripten)
+    # Every Emscripten program compiles its WebAssembly before it starts: Node 20 will not fetch
+    # the .wasm beside a program from a file path, and a page then shows the table as it loads.
+    target_link_options(pointer_stride_options INTERFACE -sWASM_ASYNC_COMPILATION=0)
 elseif(CMAKE_CXX_COMPILER_TARGET MATCHES "^wasm32-wasi")
     set(pointer_stride_wasm wasi)
 else()
     set(pointer_stride_wasm "")
-endif()
-# Every Emscripten program compiles its WebAssembly before it starts: Node 20 will not fetch the
-# .wasm beside a program from a file path, and a page then shows the table as soon as it loads.
-if(EMSCRIPTEN)
-    target_link_options(pointer_stride_options INTERFACE -sWASM_ASYNC_COMPILATION=0)
 endif()
 # What runs the program, where the tests must know: Node, or for the page a browser.
 if(POINTER_STRIDE_PAGE)
