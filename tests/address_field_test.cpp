@@ -14,6 +14,12 @@ struct Case {
     const char* field;
 };
 
+// A pointer holding address, whatever lies there: the field is written from the value alone.
+const void* as_pointer(std::uintptr_t address)
+{
+    return reinterpret_cast<const void*>(address); // NOLINT(performance-no-int-to-ptr)
+}
+
 TEST(AddressField, IsUpperHexZeroPaddedToEightDigitsInTenColumns)
 {
     std::vector<Case> cases = {
@@ -32,7 +38,11 @@ TEST(AddressField, IsUpperHexZeroPaddedToEightDigitsInTenColumns)
     }
     for (const Case& c : cases) {
         char field[address_field_size];
-        EXPECT_EQ(std::string(address_field(field, c.address)), c.field) << "for " << c.field;
+        const std::string text = address_field(field, as_pointer(c.address));
+        EXPECT_EQ(text, c.field) << "for " << c.field;
+        // The width the headings are placed by is the width of the text written.
+        EXPECT_EQ(address_field_width(as_pointer(c.address)), static_cast<int>(text.size()))
+            << "for " << c.field;
     }
 }
 

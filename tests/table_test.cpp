@@ -76,12 +76,9 @@ std::optional<std::uint64_t> read_address_field(const std::string& line, std::si
         return ::testing::AssertionFailure() << "stray line-end byte in '" << *stray << "'";
     }
 
-    const std::string header = std::string(18, ' ') + "short" + std::string(5, ' ') + "double";
-    if (lines[0] != header) {
-        return ::testing::AssertionFailure() << "header '" << lines[0] << "'";
-    }
-
     rows.clear();
+    std::size_t short_column_width = 0;
+    std::size_t double_column_width = 0;
     for (std::size_t n = 0; n < 4; ++n) {
         const std::string& line = lines[n + 1];
         const std::string label = "pointer +" + std::to_string(n) + ": ";
@@ -89,16 +86,38 @@ std::optional<std::uint64_t> read_address_field(const std::string& line, std::si
         std::optional<std::uint64_t> short_address;
         std::optional<std::uint64_t> double_address;
         if (line.compare(0, label.size(), label) != 0 ||
-            !(short_address = read_address_field(line, pos)) || line.compare(pos, 1, " ") != 0 ||
-            !(double_address = read_address_field(line, ++pos)) || pos != line.size()) {
+            !(short_address = read_address_field(line, pos)) || line.compare(pos, 1, " ") != 0) {
             return ::testing::AssertionFailure() << "row " << n << " is not \"" << label
                                                  << "\" and two address fields: '" << line << "'";
         }
+        const std::size_t double_at = ++pos;
+        if (!(double_address = read_address_field(line, pos)) || pos != line.size()) {
+            return ::testing::AssertionFailure() << "row " << n << " is not \"" << label
+                                                 << "\" and two address fields: '" << line << "'";
+        }
+        short_column_width = std::max(short_column_width, double_at - 1 - label.size());
+        double_column_width = std::max(double_column_width, line.size() - double_at);
         if (address_bytes == 4 && line.size() != 33) {
             return ::testing::AssertionFailure()
                    << "row of " << line.size() << " characters: '" << line << "'";
         }
         rows.push_back({*short_address, *double_address});
+    }
+
+    // Each heading ends one column right of the widest address it heads.
+    const std::size_t short_end = std::string_view("pointer +0: ").size() + short_column_width + 1;
+    const std::size_t double_end = short_end + 1 + double_column_width;
+    std::string header(double_end, ' ');
+    header.replace(short_end - 5, 5, "short");
+    header.replace(double_end - 6, 6, "double");
+    if (lines[0] != header) {
+        return ::testing::AssertionFailure()
+               << "header '" << lines[0] << "', not '" << header << "' over its columns";
+    }
+    // With 4-byte addresses, exactly the one header the program has always printed there.
+    if (address_bytes == 4 &&
+        lines[0] != std::string(18, ' ') + "short" + std::string(5, ' ') + "double") {
+        return ::testing::AssertionFailure() << "4-byte header '" << lines[0] << "'";
     }
     return ::testing::AssertionSuccess();
 }
