@@ -17,4 +17,21 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
             COMMAND_ERROR_IS_FATAL ANY)
         execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_env} ${WINESERVER_PROGRAM} --wait)
     endif()
+
+    # Wine starts a wineserver with a prefix's first program and ends it a few seconds after its
+    # last; a program started just as one ends can fail inside Wine (CreateProcess error 1359), and
+    # on a busy machine a test would fail for nothing the program did. So one server, kept alive,
+    # serves the whole test run: ctest starts it before the first test that needs it, and kills it
+    # after the last. The first program also starts Wine's own services, which live as long as the
+    # server: wineboot starts them here, on /dev/null, or they would hold a test's output open and
+    # ctest would wait for it. Status 2 from the server says one already serves the prefix.
+    add_test(NAME wineserver_start COMMAND sh -c "${WINESERVER_PROGRAM} --persistent \
+        </dev/null >/dev/null 2>&1; status=$?; [ $status = 0 ] || [ $status = 2 ] && \
+        ${WINEBOOT_PROGRAM} </dev/null >/dev/null 2>&1")
+    add_test(NAME wineserver_stop COMMAND ${WINESERVER_PROGRAM} --kill)
+    set_tests_properties(wineserver_start wineserver_stop PROPERTIES ENVIRONMENT "${wine_env}")
+    set_tests_properties(wineserver_start PROPERTIES FIXTURES_SETUP wineserver)
+    set_tests_properties(wineserver_stop PROPERTIES FIXTURES_CLEANUP wineserver)
+    # For each test that runs a Windows program.
+    set(wine_test_properties FIXTURES_REQUIRED wineserver)
 endif()

@@ -1,6 +1,11 @@
 # Linux on another CPU from an x86-64 Debian host: Debian's cross compiler for LINUX_TRIPLET, and
 # the programs run under qemu-user (QEMU_CPU names its binary), with the target's own C library
-# as its prefix. The CPU's file sets both before this one is included.
+# as its prefix. The CPU's preset gives both, and CMAKE_SYSTEM_PROCESSOR, as cache variables.
+if(NOT LINUX_TRIPLET OR NOT QEMU_CPU)
+    message(FATAL_ERROR "Set LINUX_TRIPLET and QEMU_CPU for this toolchain, as a qemu preset does")
+endif()
+# The checks that configure compiles read this file again, and need them too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LINUX_TRIPLET QEMU_CPU)
 set(CMAKE_SYSTEM_NAME Linux)
 # C too: GoogleTest's own project enables it.
 set(CMAKE_C_COMPILER ${LINUX_TRIPLET}-gcc)

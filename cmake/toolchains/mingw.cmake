@@ -1,4 +1,10 @@
-# Windows from Linux with MinGW-w64; MINGW_TRIPLET names the target before this file is included.
+# Windows from Linux with MinGW-w64: MINGW_TRIPLET names the compiler, and the preset gives it,
+# and CMAKE_SYSTEM_PROCESSOR, as cache variables.
+if(NOT MINGW_TRIPLET)
+    message(FATAL_ERROR "Set MINGW_TRIPLET for this toolchain, as a Windows preset does")
+endif()
+# The checks that configure compiles read this file again, and need it too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_TRIPLET)
 set(CMAKE_SYSTEM_NAME Windows)
 # The posix thread model: the win32 one has no std::mutex, which GoogleTest needs.
 set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
