@@ -43,3 +43,31 @@ math(EXPR changelog_epoch
     "(${era} * 146097 + ${day_of_era} - 719468) * 86400 + ${time_of_day} - ${offset}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_LIST_DIR}/../docs/changelog)
+
+# changelog_rpm(FILE RELEASE) writes the whole changelog as RPM's %changelog wants it, newest
+# first as it stands: for each entry "* Sun Dec 20 2026 MAINTAINER - VERSION-RELEASE", then its
+# items, each "- " and its text, its later lines indented.
+function(changelog_rpm file release)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog lines)
+    set(text "")
+    set(items "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^pointer-stride \\(([^)]+)\\) ")
+            set(version ${CMAKE_MATCH_1})
+        elseif(line MATCHES "^  \\* (.*)$")
+            string(APPEND items "- ${CMAKE_MATCH_1}\n")
+        elseif(line MATCHES "^    (.*)$")
+            string(APPEND items "  ${CMAKE_MATCH_1}\n")
+        elseif(line MATCHES "^ -- (.+ <[^>]+>)  (...), ([0-9]+) (...) ([0-9]+) ")
+            set(day ${CMAKE_MATCH_3})
+            if(day LESS 10)
+                set(day "0${day}")
+            endif()
+            string(APPEND text "* ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${day} ${CMAKE_MATCH_5} "
+                "${CMAKE_MATCH_1} - ${version}-${release}\n${items}\n")
+            set(items "")
+        endif()
+    endforeach()
+    string(STRIP "${text}" text)
+    file(WRITE ${file} "${text}\n")
+endfunction()

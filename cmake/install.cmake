@@ -11,12 +11,53 @@ else()
     set(bin_dir ${CMAKE_INSTALL_BINDIR})
     set(doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(TARGETS pointer-stride RUNTIME DESTINATION ${bin_dir})
+if(POINTER_STRIDE_PAGE)
+    # A document, not a program: mode 644, and nothing for cpack to strip.
+    install(FILES $<TARGET_FILE:pointer-stride> DESTINATION ${bin_dir})
+else()
+    install(TARGETS pointer-stride RUNTIME DESTINATION ${bin_dir})
+endif()
 # Emscripten's console program is its JavaScript and, beside it, the WebAssembly that this loads.
 if(pointer_stride_wasm STREQUAL "emscripten" AND NOT POINTER_STRIDE_PAGE)
     install(FILES $<TARGET_FILE_DIR:pointer-stride>/pointer-stride.wasm DESTINATION ${bin_dir})
 endif()
-install(FILES README.md DESTINATION ${doc_dir})
+# A WASI program needs a runtime; Node's is started by this.
+if(pointer_stride_wasm STREQUAL "wasi")
+    install(FILES cmake/runners/wasi.mjs DESTINATION ${bin_dir})
+endif()
+
+# The README for those who install or unpack the program, not the project's: it says how to run
+# it where it lands, and names only the files installed beside it. In plain text, CR LF in a ZIP,
+# which Windows users open in Notepad.
+if(WIN32)
+    set(readme_kind windows)
+elseif(POINTER_STRIDE_PAGE)
+    set(readme_kind page)
+elseif(pointer_stride_wasm)
+    set(readme_kind ${pointer_stride_wasm})
+else()
+    set(readme_kind unix)
+endif()
+string(REPLACE "emscripten" "node" readme_kind "${readme_kind}")
+string(CONCAT package_description
+    "A console program that prints the addresses of the four elements of a\n"
+    "short array and of a double array, each reached by adding n to a pointer\n"
+    "to the first element. Down a column the address grows by the size of the\n"
+    "element type, 2 and 8 bytes, which shows that pointer arithmetic counts in\n"
+    "elements, not bytes.")
+file(READ docs/readme/about.txt.in readme)
+file(READ docs/readme/${readme_kind}.txt readme_running)
+string(APPEND readme "${readme_running}")
+string(CONFIGURE "${readme}" readme @ONLY)
+if(pointer_stride_flat)
+    file(CONFIGURE OUTPUT readme/README.txt CONTENT "${readme}" NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/readme/README.txt DESTINATION ${doc_dir})
+else()
+    file(CONFIGURE OUTPUT readme/README CONTENT "${readme}" NEWLINE_STYLE LF)
+    install(FILES ${PROJECT_BINARY_DIR}/readme/README DESTINATION ${doc_dir})
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    docs/readme/about.txt.in docs/readme/${readme_kind}.txt)
 
 # The copyright file in Debian's machine-readable format, made from LICENSE so the two cannot
 # differ: its holders and years, then the licence text, each line indented by one space and an

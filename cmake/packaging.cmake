@@ -12,14 +12,8 @@ set(CPACK_PACKAGE_CONTACT ${POINTER_STRIDE_MAINTAINER})
 set(CPACK_PACKAGE_VENDOR "the pointer-stride authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 # Lines under 80 columns: the DEB generator indents each one into the control file.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "A console program that prints the addresses of the four elements of a\n"
-    "short array and of a double array, each reached by adding n to a pointer\n"
-    "to the first element. Down a column the address grows by the size of the\n"
-    "element type, 2 and 8 bytes, which shows that pointer arithmetic counts in\n"
-    "elements, not bytes.")
+set(CPACK_PACKAGE_DESCRIPTION "${package_description}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_PACKAGE_CHECKSUM SHA256)
@@ -46,10 +40,17 @@ else()
     set(pointer_stride_package "")
 endif()
 set(CPACK_GENERATOR "${pointer_stride_package}")
+# Each archive's name says what it holds: the system and the CPU, or the page, or WASI.
 if(POINTER_STRIDE_PAGE)
     set(CPACK_SYSTEM_NAME web)
 elseif(pointer_stride_wasm)
     set(CPACK_SYSTEM_NAME ${pointer_stride_wasm})
+elseif(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_SYSTEM_NAME windows-x86)
+elseif(WIN32)
+    set(CPACK_SYSTEM_NAME windows-x64)
+else()
+    string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
 endif()
 if("DEB" IN_LIST pointer_stride_package)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -58,6 +59,10 @@ if("DEB" IN_LIST pointer_stride_package)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/deb_members.cmake)
     set(CPACK_POINTER_STRIDE_AR ${CMAKE_AR})
+elseif(pointer_stride_package MATCHES "TGZ|ZIP")
+    find_program(PYTHON3_PROGRAM python3)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/archive_owner.cmake)
+    set(CPACK_POINTER_STRIDE_PYTHON ${PYTHON3_PROGRAM})
 endif()
 # The RPM for Fedora, openSUSE and RHEL, named as rpm names it; its dependencies are rpm's own
 # finding. It owns its files, not the system's folders of man pages. rpm would record the build's
@@ -76,6 +81,11 @@ if("RPM" IN_LIST pointer_stride_package)
     # Under /usr, where rpm installs the package.
     set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
         /usr/${CMAKE_INSTALL_MANDIR} /usr/${CMAKE_INSTALL_MANDIR}/man1)
+    # The project's own changelog, and the copyright as the licence it is.
+    set(CPACK_RPM_PACKAGE_RELEASE 1)
+    changelog_rpm(${PROJECT_BINARY_DIR}/rpm-changelog ${CPACK_RPM_PACKAGE_RELEASE})
+    set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
+    set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright")
     string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
         "%define packager ${POINTER_STRIDE_MAINTAINER}"
         "%define _buildhost reproducible"

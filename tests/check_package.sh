@@ -3,11 +3,13 @@
 # RPM is installed into a scratch root with rpm itself), checks that it holds what it should (and,
 # for a .deb, that lintian finds no error; for an RPM, that rpmlint finds none but the missing
 # signature), then runs the table tests against the packaged program, and removes an RPM again.
-# A ZIP holds the program at its top, beside README.md and LICENSE; the others the Unix tree.
-# Usage: check_package.sh BUILD_TREE DEB|RPM|TGZ|ZIP PROGRAM_FILE_NAME TABLE_TEST [EMULATOR...]
+# A ZIP holds the program at its top, beside README.txt and LICENSE; the others the Unix tree. The
+# README must name and link only what the package holds.
+# Usage: check_package.sh BUILD_TREE DEB|RPM|TGZ|ZIP VERSION PROGRAM_FILE_NAME TABLE_TEST
+#        [EMULATOR...]
 set -eu
-build=$1 generator=$2 program=$3 table_test=$4
-shift 4
+build=$1 generator=$2 version=$3 program=$4 table_test=$5
+shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -33,6 +35,14 @@ RPM)
         exit 1
     fi
     [ "$(rpm -qp --qf '%{LICENSE}' "$package")" = MIT ]
+    # Its changelog is the project's, and its copyright a licence file.
+    rpm -qp --changelog "$package"
+    if rpm -qp --changelog "$package" | grep -i cpack; then
+        exit 1
+    fi
+    rpm -qp --changelog "$package" | grep -qE "^\* .* - $version-[0-9]+\$"
+    rpm -qp --qf '[%{FILENAMES} %{FILEFLAGS:fflags}\n]' "$package" |
+        grep -qE '/copyright [^ ]*l'
     # rpm sets each file's owner, which only root may.
     if [ "$(id -u)" -eq 0 ]; then
         rpm --root "$work/root" --nodeps -i "$package"
@@ -44,6 +54,11 @@ RPM)
     ;;
 TGZ)
     package=$(echo "$work"/out/*.tar.gz)
+    # Owned by root, not by whoever built it.
+    if tar tvzf "$package" | grep -v ' root/root '; then
+        echo "entries not owned by root/root"
+        exit 1
+    fi
     (cd "$work/root" && tar xzf "$package")
     prefix=$(echo "$work"/root/*)
     ;;
@@ -58,12 +73,13 @@ ZIP)
     ;;
 esac
 if [ "$generator" = ZIP ]; then
-    files="$program README.md LICENSE"
+    readme=README.txt
+    files="$program $readme LICENSE"
 else
     program=bin/$program
     docs=share/doc/pointer-stride
-    files="$program share/man/man1/pointer-stride.1.gz $docs/README.md $docs/copyright
-           $docs/changelog.gz"
+    readme=$docs/README
+    files="$program share/man/man1/pointer-stride.1.gz $readme $docs/copyright $docs/changelog.gz"
 fi
 for file in $files; do
     if [ ! -f "$prefix/$file" ]; then
@@ -72,6 +88,25 @@ for file in $files; do
     fi
 done
 echo "$(basename "$package") holds: $files"
+# Every file the README names, and every relative link in it, is in the package.
+folder=$(dirname "$prefix/$readme")
+for link in $(sed -n 's/.*](\([^)#]*\)).*/\1/p; s/.*\(src\|href\)="\([^"#]*\)".*/\2/p' \
+    "$prefix/$readme" | grep -v '^[a-z]*:'); do
+    if [ ! -e "$folder/$link" ]; then
+        echo "$readme links $link, which is not in the package"
+        exit 1
+    fi
+done
+for named in $(sed -n 's/^\([^ ]*[./][^ ]*\)  .*/\1/p' "$prefix/$readme" | tr -d '\r'); do
+    if [ ! -e "$prefix/$named" ]; then
+        echo "$readme names $named, which is not in the package"
+        exit 1
+    fi
+done
+if [ "$generator" = ZIP ] && ! grep -q "$(printf '\r')\$" "$prefix/$readme"; then
+    echo "$readme has no CR LF line ends"
+    exit 1
+fi
 
 case $generator in
 DEB)

@@ -1,7 +1,8 @@
 # Prints, one a line, the Debian packages that building and testing with the presets needs: for
-# every configure preset, or with -DPRESET=name for that one and those it inherits. Each preset
-# lists its own under the vendor key "pointer-stride/debian-packages", so the list that CI
-# installs and the presets cannot part.
+# every configure preset, or with -DPRESET=name for that one (or the configure preset of a build,
+# test, package or workflow preset of that name) and those it inherits. Each preset lists its own
+# under the vendor key "pointer-stride/debian-packages", so the list that CI installs and the
+# presets cannot part.
 # Usage: cmake [-DPRESET=name] -P cmake/scripts/preset_packages.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/presets_json.cmake)
@@ -17,6 +18,13 @@ function(add_packages name)
 endfunction()
 
 if(DEFINED PRESET)
+    # Any preset's name: a build, test, package or workflow preset's is its configure preset's.
+    if(NOT DEFINED preset_json_${PRESET} AND DEFINED configure_preset_of_${PRESET})
+        set(PRESET ${configure_preset_of_${PRESET}})
+    endif()
+    if(NOT DEFINED preset_json_${PRESET})
+        message(FATAL_ERROR "no preset named ${PRESET}")
+    endif()
     add_packages(${PRESET})
 else()
     foreach(name IN LISTS preset_names)

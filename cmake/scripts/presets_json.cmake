@@ -1,7 +1,8 @@
 # Reads the presets for the scripts that check them or list from them: after
 # presets_json_read(FILE), which follows FILE's includes, preset_names lists the configure presets,
-# preset_json_<name> holds each one's JSON, and build_preset_names, test_preset_names and
-# workflow_preset_names list the presets of those kinds; preset_strings(NAME OUT KEY...) gives a preset's
+# preset_json_<name> holds each one's JSON, build_preset_names, test_preset_names,
+# package_preset_names and workflow_preset_names list the presets of those kinds, and
+# configure_preset_of_<name> names the configure preset of each (a workflow's first step's); preset_strings(NAME OUT KEY...) gives a preset's
 # own strings at KEY..., preset_own_packages(NAME OUT) the Debian packages that a preset names
 # itself, under the vendor key "pointer-stride/debian-packages", and preset_parents(NAME OUT) the
 # presets it inherits.
@@ -17,7 +18,7 @@ function(presets_json_read file)
         endif()
         list(APPEND done "${path}")
         file(READ "${path}" json)
-        foreach(kind IN ITEMS configure build test workflow)
+        foreach(kind IN ITEMS configure build test package workflow)
             string(JSON count ERROR_VARIABLE absent LENGTH "${json}" ${kind}Presets)
             if(absent OR count EQUAL 0)
                 continue()
@@ -29,6 +30,14 @@ function(presets_json_read file)
                 list(APPEND ${kind}_names ${name})
                 if(kind STREQUAL "configure")
                     set(preset_json_${name} "${preset}" PARENT_SCOPE)
+                elseif(kind STREQUAL "workflow")
+                    string(JSON configure GET "${preset}" steps 0 name)
+                    set(configure_preset_of_${name} ${configure} PARENT_SCOPE)
+                else()
+                    string(JSON configure ERROR_VARIABLE hidden GET "${preset}" configurePreset)
+                    if(NOT hidden)
+                        set(configure_preset_of_${name} ${configure} PARENT_SCOPE)
+                    endif()
                 endif()
             endforeach()
         endforeach()
@@ -38,7 +47,7 @@ function(presets_json_read file)
         list(APPEND queue ${includes})
     endwhile()
     set(preset_names "${configure_names}" PARENT_SCOPE)
-    foreach(kind IN ITEMS build test workflow)
+    foreach(kind IN ITEMS build test package workflow)
         set(${kind}_preset_names "${${kind}_names}" PARENT_SCOPE)
     endforeach()
 endfunction()
