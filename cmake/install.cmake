@@ -89,6 +89,19 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir})
 
     string(TIMESTAMP man_page_date "%Y-%m-%d" UTC) # of the source date
+    # What a failed write gives where Node runs the program, which differs from a native one's.
+    set(man_node_note "")
+    if(pointer_stride_kind STREQUAL "node")
+        string(CONCAT man_node_note "\n.PP\n"
+            "This build runs under Node, where two cases differ.\n"
+            "A closed standard output cannot be seen: Node opens it on\n"
+            ".I /dev/null\n"
+            "before the program starts, so nothing is written and the status is 0.\n"
+            "WebAssembly has no signals, so a pipe whose reading end has gone away\n"
+            "gives status 1 and the message, whatever\n"
+            ".BR SIGPIPE 's\n"
+            "action.")
+    endif()
     configure_file(docs/pointer-stride.1.in ${PROJECT_BINARY_DIR}/pointer-stride.1 @ONLY)
     find_program(GZIP_PROGRAM gzip REQUIRED)
     # -n leaves out the name and time, so the same page always makes the same bytes.

@@ -28,9 +28,16 @@ const text = (id) => {
     return found && found[1].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&nbsp;/g, ' ')
         .replace(/&quot;/g, '"').replace(/&amp;/g, '&');
 };
+// Its own failures in one line each, as a program's: the browser that did not start, or a page
+// that showed no status, with the browser's last words.
+if (browser.error) {
+    stderr.write(`page.mjs: cannot start ${env.CHROMIUM || 'chromium'}: ${browser.error.message}\n`);
+    exit(125);
+}
 const status = text('status');
 if (browser.status !== 0 || !/^[0-9]+$/.test(status ?? '')) {
-    stderr.write(`page.mjs: the page showed no exit status\n${browser.error ?? ''}${browser.stderr}`);
+    const last = browser.stderr.trim().split('\n').pop();
+    stderr.write(`page.mjs: the page showed no exit status${last ? ` (${last})` : ''}\n`);
     exit(125);
 }
 stdout.write(text('table'));

@@ -1,0 +1,36 @@
+// Remakes the README's pictures of the page from a real build, in headless Chromium:
+// docs/page.png (desktop, 900 by 1180 CSS px) and docs/page-phone.png (a 390 px phone, its first
+// screen, at twice its CSS pixels); with a third argument, also dark.png there (a dark
+// preference) and auto-dark.png (Chromium's automatic dark mode on the light page), to look at.
+// Usage: node docs/screenshots.mjs build/web/pointer-stride.html docs [FOLDER FOR THE DARK ONES]
+// CHROMIUM names the browser, /usr/bin/chromium by default.
+import { resolve } from 'node:path';
+import { argv, env } from 'node:process';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const [page, out, dark] = argv.slice(2);
+const url = pathToFileURL(resolve(page)).href;
+const shoot = async (file, viewport, scheme, flags = []) => {
+    const browser = await puppeteer.launch({
+        executablePath: env.CHROMIUM || '/usr/bin/chromium',
+        args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
+            '--hide-scrollbars', '--no-first-run', '--disable-background-networking', ...flags],
+    });
+    const tab = await browser.newPage();
+    await tab.setViewport(viewport);
+    await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    await tab.goto(url, { waitUntil: 'load' });
+    await tab.screenshot({ path: file });
+    await browser.close();
+    console.log(file);
+};
+const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+await shoot(`${out}/page.png`, { width: 900, height: 1180 }, 'light');
+await shoot(`${out}/page-phone.png`, phone, 'light');
+if (dark) {
+    await shoot(`${dark}/dark.png`, { width: 900, height: 1400 }, 'dark');
+    await shoot(`${dark}/dark-phone.png`, { ...phone, height: 1600 }, 'dark');
+    await shoot(`${dark}/auto-dark.png`, { width: 900, height: 1400 }, 'light',
+        ['--enable-features=WebContentsForceDark']);
+}
