@@ -24,6 +24,9 @@ build() { # folder, user (a command prefix, or ""), umask, time zone, locale, th
     shift 5
     mkdir "$folder"
     cp -R "$work/snapshot" "$folder/source"
+    if [ -d "$work/tools" ]; then
+        ln -s "$work/tools/node_modules" "$folder/source/node_modules"
+    fi
     # Paths into the source, as a toolchain file's, go to the copy.
     for argument in "$@"; do
         case $argument in
@@ -53,6 +56,18 @@ build() { # folder, user (a command prefix, or ""), umask, time zone, locale, th
 mkdir "$work/snapshot"
 tar -C "$source" --exclude=./build --exclude=./.git --exclude=./node_modules -cf - . |
     tar -C "$work/snapshot" -xf -
+# The page is built with closure from npm's packages: both builds take one copy of it, where the
+# other user can read it.
+closure=node_modules/google-closure-compiler-linux
+case " $* " in
+*" -DPOINTER_STRIDE_PAGE=ON "*)
+    if [ -d "$source/$closure" ]; then
+        mkdir -p "$work/tools/node_modules"
+        cp -R "$source/$closure" "$work/tools/$closure"
+        chmod -R a+rX "$work/tools"
+    fi
+    ;;
+esac
 build first "" 022 UTC C "$@"
 sleep 1
 build second-build "$other_user" 077 Pacific/Kiritimati C.UTF-8 "$@"
