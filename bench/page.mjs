@@ -1,10 +1,10 @@
-// Measures the page against its floor: the same page with its table as static text, made from the
-// page itself once it has run, with the program (the Emscripten runtime and its WebAssembly) taken
-// out and the page's own script left in, so the two differ only in running the program. Both are served alone on 127.0.0.1 and
-// opened in headless Chromium 20 times each, in turn; for each, load-to-table is the time from
-// the start of navigation to the moment the table's five lines are in the document. Prints the
-// sizes (raw and gzipped) and the medians, and fails unless the page is at most 36 KiB and its
-// median at most 1.3 times the floor's.
+// Measures the page against its floor: the same page with its table as static text, made from
+// the page itself once it has run, with the program (the Emscripten runtime and its WebAssembly)
+// taken out and the page's own script left in, so the two differ only in running the program.
+// Both are served alone on 127.0.0.1 and opened in headless Chromium 20 times each, in turn; for
+// each, load-to-table is the time from the start of navigation to the moment the table's five
+// lines are in the document. Prints the sizes (raw and gzipped) and the medians, and fails
+// unless the page is at most 36 KiB and its median at most 1.3 times the floor's.
 // Usage: node bench/page.mjs [build/web/pointer-stride.html] (CHROMIUM names the browser,
 // /usr/bin/chromium by default; needs npm ci)
 import { readFileSync } from 'node:fs';

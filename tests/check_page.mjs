@@ -123,7 +123,8 @@ try {
             }));
             check(layout.wide <= layout.width,
                 `${view.name}: ${layout.wide} px of page in ${layout.width}, no sideways scroll`);
-            check(layout.smallest >= 11, `${view.name}: smallest diagram label ${layout.smallest} px`);
+            check(layout.smallest >= 11,
+                `${view.name}: smallest diagram label ${layout.smallest} px`);
         }
         if (view.scheme === 'dark') {
             const page = await tab.evaluate(() => getComputedStyle(document.documentElement)

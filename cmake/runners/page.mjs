@@ -31,7 +31,8 @@ const text = (id) => {
 // Its own failures in one line each, as a program's: the browser that did not start, or a page
 // that showed no status, with the browser's last words.
 if (browser.error) {
-    stderr.write(`page.mjs: cannot start ${env.CHROMIUM || 'chromium'}: ${browser.error.message}\n`);
+    const name = env.CHROMIUM || 'chromium';
+    stderr.write(`page.mjs: cannot start ${name}: ${browser.error.message}\n`);
     exit(125);
 }
 const status = text('status');

@@ -1,11 +1,11 @@
 # Reads the presets for the scripts that check them or list from them: after
-# presets_json_read(FILE), which follows FILE's includes, preset_names lists the configure presets,
-# preset_json_<name> holds each one's JSON, build_preset_names, test_preset_names,
+# presets_json_read(FILE), which follows FILE's includes, preset_names lists the configure
+# presets, preset_json_<name> holds each one's JSON, build_preset_names, test_preset_names,
 # package_preset_names and workflow_preset_names list the presets of those kinds, and
-# configure_preset_of_<name> names the configure preset of each (a workflow's first step's); preset_strings(NAME OUT KEY...) gives a preset's
-# own strings at KEY..., preset_own_packages(NAME OUT) the Debian packages that a preset names
-# itself, under the vendor key "pointer-stride/debian-packages", and preset_parents(NAME OUT) the
-# presets it inherits.
+# configure_preset_of_<name> names the configure preset of each (a workflow's first step's);
+# preset_strings(NAME OUT KEY...) gives a preset's own strings at KEY..., preset_own_packages(NAME
+# OUT) the Debian packages that a preset names itself, under the vendor key
+# "pointer-stride/debian-packages", and preset_parents(NAME OUT) the presets it inherits.
 function(presets_json_read file)
     set(done "")
     get_filename_component(path "${file}" ABSOLUTE)
