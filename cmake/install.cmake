@@ -33,12 +33,15 @@ if(WIN32)
     set(readme_kind windows)
 elseif(POINTER_STRIDE_PAGE)
     set(readme_kind page)
+elseif(pointer_stride_wasm STREQUAL "wasi")
+    set(readme_kind wasi)
 elseif(pointer_stride_wasm)
-    set(readme_kind ${pointer_stride_wasm})
+    set(readme_kind node)
 else()
     set(readme_kind unix)
 endif()
-string(REPLACE "emscripten" "node" readme_kind "${readme_kind}")
+# Also the packages' description: lines under 80 columns, since the DEB generator indents each
+# one into the control file.
 string(CONCAT package_description
     "A console program that prints the addresses of the four elements of a\n"
     "short array and of a double array, each reached by adding n to a pointer\n"

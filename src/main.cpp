@@ -25,10 +25,12 @@ int main()
     // A write that fails before the close, as on a terminal if setvbuf failed, shows only here.
     bool failed = std::printf("%*s %*s\n", short_heading, "short", double_heading, "double") < 0;
     for (short n = 0; n < element_count; ++n) {
+        const short* const short_n = first_short + n;    // n elements on: 2 * n bytes
+        const double* const double_n = first_double + n; // n elements on: 8 * n bytes
         char short_field[address_field_size];
         char double_field[address_field_size];
-        if (std::printf("pointer +%d: %s %s\n", int{n}, address_field(short_field, first_short + n),
-                        address_field(double_field, first_double + n)) < 0) {
+        if (std::printf("pointer +%d: %s %s\n", int{n}, address_field(short_field, short_n),
+                        address_field(double_field, double_n)) < 0) {
             failed = true;
         }
     }

@@ -85,15 +85,17 @@ std::optional<std::uint64_t> read_address_field(const std::string& line, std::si
         std::size_t pos = label.size();
         std::optional<std::uint64_t> short_address;
         std::optional<std::uint64_t> double_address;
-        if (line.compare(0, label.size(), label) != 0 ||
-            !(short_address = read_address_field(line, pos)) || line.compare(pos, 1, " ") != 0) {
+        const auto not_a_row = [&] {
             return ::testing::AssertionFailure() << "row " << n << " is not \"" << label
                                                  << "\" and two address fields: '" << line << "'";
+        };
+        if (line.compare(0, label.size(), label) != 0 ||
+            !(short_address = read_address_field(line, pos)) || line.compare(pos, 1, " ") != 0) {
+            return not_a_row();
         }
         const std::size_t double_at = ++pos;
         if (!(double_address = read_address_field(line, pos)) || pos != line.size()) {
-            return ::testing::AssertionFailure() << "row " << n << " is not \"" << label
-                                                 << "\" and two address fields: '" << line << "'";
+            return not_a_row();
         }
         short_column_width = std::max(short_column_width, double_at - 1 - label.size());
         double_column_width = std::max(double_column_width, line.size() - double_at);
