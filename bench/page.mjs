@@ -36,11 +36,8 @@ const browser = await puppeteer.launch({
     const tab = await browser.newPage();
     await tab.goto(`${base}/page.html`, { waitUntil: 'load' });
     const html = await tab.evaluate(() => {
-        document.querySelectorAll('script').forEach((script) => {
-            if (script.textContent.includes('data:application/octet-stream;base64,')) {
-                script.remove();
-            }
-        });
+        document.getElementById('program-wasm').remove();
+        document.getElementById('program-runtime').remove();
         return `<!doctype html>\n${document.documentElement.outerHTML}`;
     });
     files['/floor.html'] = Buffer.from(html);

@@ -13,7 +13,7 @@ else()
 endif()
 if(POINTER_STRIDE_PAGE)
     # A document, not a program: mode 644, and nothing for cpack to strip.
-    install(FILES $<TARGET_FILE:pointer-stride> DESTINATION ${bin_dir})
+    install(FILES ${program_file} DESTINATION ${bin_dir})
 else()
     install(TARGETS pointer-stride RUNTIME DESTINATION ${bin_dir})
 endif()

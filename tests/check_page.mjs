@@ -3,7 +3,8 @@
 // and with a dark preference; it asks for nothing but itself; it logs no error; it shows
 // src/main.cpp as it stands; each row's bytes are n times the element's size, and a row marks its
 // two elements; at 360 to 390 px it never scrolls sideways and draws no diagram label under 11 px;
-// without script or WebAssembly it says what it needs; and it is at most 36 KiB.
+// without script or WebAssembly it says what it needs; without Uint8Array.fromBase64 it still
+// runs; and it is at most 36 KiB.
 // Usage: node check_page.mjs PAGE.html MAIN.cpp (CHROMIUM names the browser, chromium on PATH
 // by default)
 import { accessSync, constants, readFileSync } from 'node:fs';
@@ -65,11 +66,15 @@ const launch = () => puppeteer.launch({
 
 // Opens the page in a fresh tab as a view sees it, and hands back the tab and what it asked for
 // and logged.
-async function open(browser, view, { javascript = true, wasm = true } = {}) {
+async function open(browser, view, { javascript = true, wasm = true, from_base64 = true } = {}) {
     const tab = await browser.newPage();
     if (!wasm) {
         // As a browser without WebAssembly has it.
         await tab.evaluateOnNewDocument(() => delete globalThis.WebAssembly);
+    }
+    if (!from_base64) {
+        // As a browser from before Uint8Array.fromBase64 (Chromium 140, Firefox 133) has it.
+        await tab.evaluateOnNewDocument(() => delete Uint8Array.fromBase64);
     }
     const requests = [];
     const errors = [];
@@ -170,6 +175,14 @@ try {
     }));
     check(shown.notice && !shown.errors && shown.status === 'not run',
         `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`);
+    const older = await open(browser, views[0], { from_base64: false });
+    const ran = await older.tab.evaluate(() => ({
+        lines: document.getElementById('table').textContent.split('\n').length - 1,
+        status: document.getElementById('status').textContent,
+    }));
+    check(ran.lines === 5 && ran.status === '0' && older.errors.length === 0,
+        `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
+            older.errors.length ? `; ${older.errors.join('; ')}` : ''})`);
 } finally {
     await browser.close();
     server.close();
