@@ -4,18 +4,23 @@
 // Both are served alone on 127.0.0.1 and opened in headless Chromium 20 times each, in turn; for
 // each, load-to-table is the time from the start of navigation to the moment the table's five
 // lines are in the document. Prints the sizes (raw and gzipped) and the medians, and fails
-// unless the page is at most 36 KiB and its median at most 1.3 times the floor's.
-// Usage: node bench/page.mjs [build/web/pointer-stride.html] (CHROMIUM names the browser,
-// /usr/bin/chromium by default; needs npm ci)
+// unless the page is at most 36 KiB and its median at most 1.3 times the floor's. Other pages
+// named after the first (earlier builds, say) are loaded in the same turns and measured against
+// the same floor, so that one run compares them; the targets are the first page's.
+// Usage: node bench/page.mjs [PAGE.html [OTHER.html...]] (build/web/pointer-stride.html by
+// default; CHROMIUM names the browser, /usr/bin/chromium by default; needs npm ci)
 import { readFileSync } from 'node:fs';
+import { basename } from 'node:path';
 import { createServer } from 'node:http';
 import { argv, env, exit } from 'node:process';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const runs = 20;
-const page = readFileSync(argv[2] || 'build/web/pointer-stride.html');
-const files = { '/page.html': page };
+const pages = (argv.length > 2 ? argv.slice(2) : ['build/web/pointer-stride.html'])
+    .map((path, i) => ({ name: i ? basename(path) : 'page', path: `/page${i}.html`,
+        bytes: readFileSync(path) }));
+const files = Object.fromEntries(pages.map((page) => [page.path, page.bytes]));
 const server = createServer((request, response) => {
     response.setHeader('Content-Type', 'text/html; charset=utf-8');
     response.setHeader('Cache-Control', 'no-store');
@@ -34,7 +39,7 @@ const browser = await puppeteer.launch({
 // The floor: what the page shows once it has run, without the program.
 {
     const tab = await browser.newPage();
-    await tab.goto(`${base}/page.html`, { waitUntil: 'load' });
+    await tab.goto(`${base}/page0.html`, { waitUntil: 'load' });
     const html = await tab.evaluate(() => {
         document.getElementById('program-wasm').remove();
         document.getElementById('program-runtime').remove();
@@ -66,10 +71,11 @@ async function load_to_table(path) {
     return at;
 }
 
-const times = { '/page.html': [], '/floor.html': [] };
+const measured = [...pages, { name: 'floor', path: '/floor.html' }];
+const times = Object.fromEntries(measured.map(({ path }) => [path, []]));
 for (let run = 0; run < runs; ++run) {
-    const order = run % 2 ? ['/floor.html', '/page.html'] : ['/page.html', '/floor.html'];
-    for (const path of order) {
+    const order = run % 2 ? [...measured].reverse() : measured;
+    for (const { path } of order) {
         times[path].push(await load_to_table(path));
     }
 }
@@ -81,22 +87,24 @@ const median = (values) => {
     return (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
 };
 const budget = 36 * 1024;
-let status = 0;
-for (const [name, path] of [['page', '/page.html'], ['floor', '/floor.html']]) {
+const width = Math.max(...measured.map(({ name }) => name.length));
+for (const { name, path } of measured) {
     const bytes = files[path];
     const t = times[path];
-    console.log(`${name.padEnd(6)} ${String(bytes.length).padStart(7)} bytes, ` +
+    console.log(`${name.padEnd(width)} ${String(bytes.length).padStart(7)} bytes, ` +
         `${String(gzipSync(bytes, { level: 9 }).length).padStart(6)} gzipped; load-to-table ` +
         `median ${median(t).toFixed(1)} ms (${Math.min(...t).toFixed(1)} to ` +
         `${Math.max(...t).toFixed(1)}) in ${t.length} runs`);
 }
-const ratio = median(times['/page.html']) / median(times['/floor.html']);
-console.log(`ratio ${ratio.toFixed(2)} (target at most 1.30); page ${page.length} bytes ` +
-    `(target at most ${budget})`);
-if (ratio > 1.3 || page.length > budget) {
-    console.log('target missed');
-    status = 1;
-} else {
-    console.log('all targets met');
+const ratio = (path) => median(times[path]) / median(times['/floor.html']);
+for (const { name, path } of pages.slice(1)) {
+    console.log(`ratio ${ratio(path).toFixed(2)} for ${name}`);
 }
-exit(status);
+const size = pages[0].bytes.length;
+console.log(`ratio ${ratio('/page0.html').toFixed(2)} (target at most 1.30); page ${size} bytes ` +
+    `(target at most ${budget})`);
+if (ratio('/page0.html') > 1.3 || size > budget) {
+    console.log('target missed');
+    exit(1);
+}
+console.log('all targets met');
