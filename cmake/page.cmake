@@ -1,4 +1,4 @@
-# Makes the page, one HTML file that works from file:// and any static host, from the shell
+# Makes the page, one HTML file that works from file:// and any static host, from
 # src/page.html.in: into it go main.cpp, HTML-escaped with its pointer lines marked; the program's
 # WebAssembly, in base64; and Emscripten's runtime, which decodes and starts it.
 # Usage: cmake -DSHELL=page.html.in -DSOURCE=main.cpp -DRUNTIME=pointer-stride.js
