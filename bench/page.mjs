@@ -8,13 +8,14 @@
 // named after the first (earlier builds, say) are loaded in the same turns and measured against
 // the same floor, so that one run compares them; the targets are the first page's.
 // Usage: node bench/page.mjs [PAGE.html [OTHER.html...]] (build/web/pointer-stride.html by
-// default; CHROMIUM names the browser, /usr/bin/chromium by default; needs npm ci)
+// default; CHROMIUM names the browser, chromium on PATH by default; needs npm ci)
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { createServer } from 'node:http';
-import { argv, env, exit } from 'node:process';
+import { argv, exit } from 'node:process';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { chromium_flags, chromium_name, chromium_path } from '../cmake/runners/chromium.mjs';
 
 const runs = 20;
 const pages = (argv.length > 2 ? argv.slice(2) : ['build/web/pointer-stride.html'])
@@ -29,12 +30,11 @@ const server = createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
-const browser = await puppeteer.launch({
-    executablePath: env.CHROMIUM || '/usr/bin/chromium',
-    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
-        '--no-first-run', '--disable-background-networking', '--disable-component-update',
-        '--disable-sync', '--disable-quic'],
-});
+if (!chromium_path()) {
+    console.error(`page.mjs: no ${chromium_name} on PATH`);
+    exit(1);
+}
+const browser = await puppeteer.launch({ executablePath: chromium_path(), args: chromium_flags });
 
 // The floor: what the page shows once it has run, without the program.
 {

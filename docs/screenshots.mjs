@@ -3,19 +3,18 @@
 // screen, at twice its CSS pixels); with a third argument, also dark.png there (a dark
 // preference) and auto-dark.png (Chromium's automatic dark mode on the light page), to look at.
 // Usage: node docs/screenshots.mjs build/web/pointer-stride.html docs [FOLDER FOR THE DARK ONES]
-// CHROMIUM names the browser, /usr/bin/chromium by default.
+// CHROMIUM names the browser, chromium on PATH by default.
 import { resolve } from 'node:path';
-import { argv, env } from 'node:process';
+import { argv } from 'node:process';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
 
 const [page, out, dark] = argv.slice(2);
 const url = pathToFileURL(resolve(page)).href;
 const shoot = async (file, viewport, scheme, flags = []) => {
     const browser = await puppeteer.launch({
-        executablePath: env.CHROMIUM || '/usr/bin/chromium',
-        args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
-            '--hide-scrollbars', '--no-first-run', '--disable-background-networking', ...flags],
+        executablePath: chromium_path(), args: [...chromium_flags, '--hide-scrollbars', ...flags],
     });
     const tab = await browser.newPage();
     await tab.setViewport(viewport);

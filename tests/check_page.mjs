@@ -7,12 +7,12 @@
 // runs; and it is at most 36 KiB.
 // Usage: node check_page.mjs PAGE.html MAIN.cpp (CHROMIUM names the browser, chromium on PATH
 // by default)
-import { accessSync, constants, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
-import { delimiter, join } from 'node:path';
-import { argv, env, exit } from 'node:process';
+import { argv, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
+import { chromium_flags, chromium_name, chromium_path } from '../cmake/runners/chromium.mjs';
 
 const [page_path, source_path] = argv.slice(2);
 const page_bytes = readFileSync(page_path);
@@ -29,23 +29,11 @@ const check = (ok, what) => {
 const budget = 36 * 1024;
 check(page_bytes.length <= budget, `the page is ${page_bytes.length} bytes, at most ${budget}`);
 
-// puppeteer-core starts a browser by its full path.
-const browser_path = (() => {
-    const name = env.CHROMIUM || 'chromium';
-    if (name.includes('/')) {
-        return name;
-    }
-    for (const dir of (env.PATH || '').split(delimiter)) {
-        try {
-            accessSync(join(dir, name), constants.X_OK);
-            return join(dir, name);
-        } catch {
-            // not in this folder
-        }
-    }
-    console.error(`check_page.mjs: no ${name} on PATH`);
+const browser_path = chromium_path();
+if (!browser_path) {
+    console.error(`check_page.mjs: no ${chromium_name} on PATH`);
     exit(1);
-})();
+}
 
 const server = createServer((request, response) => {
     response.setHeader('Content-Type', 'text/html; charset=utf-8');
@@ -55,13 +43,7 @@ await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/pointer-stride.html`;
 
 const launch = () => puppeteer.launch({
-    executablePath: browser_path,
-    headless: true,
-    // Chromium refuses to start as root inside its sandbox; a user's run keeps it. No network,
-    // first-run or background work: the page needs none.
-    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
-        '--no-first-run', '--disable-background-networking', '--disable-component-update',
-        '--disable-sync', '--disable-quic'],
+    executablePath: browser_path, headless: true, args: chromium_flags,
 });
 
 // Opens the page in a fresh tab as a view sees it, and hands back the tab and what it asked for

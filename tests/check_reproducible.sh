@@ -8,7 +8,7 @@ set -eu
 source=$1 date=$2 generator=$3
 shift 3
 work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 # The copies have no history of their own to date them by: both take the source's date.
 export SOURCE_DATE_EPOCH="$date"

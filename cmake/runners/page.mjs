@@ -7,20 +7,14 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { argv, env, exit, stderr, stdout } from 'node:process';
+import { argv, exit, stderr, stdout } from 'node:process';
 import { pathToFileURL } from 'node:url';
+import { chromium_flags, chromium_name } from './chromium.mjs';
 
 const profile = mkdtempSync(join(tmpdir(), 'pointer-stride-chromium.'));
-// No network, no first-run or background work: the page needs none, and this machine may have
-// no network to give.
-const flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-sync',
-    '--disable-background-networking', '--disable-component-update', '--disable-quic',
-    `--user-data-dir=${profile}`, '--dump-dom', pathToFileURL(resolve(argv[2])).href];
-// Chromium refuses to start as root inside its sandbox; a user's run keeps it.
-if (process.getuid?.() === 0) {
-    flags.unshift('--no-sandbox');
-}
-const browser = spawnSync(env.CHROMIUM || 'chromium', flags, { encoding: 'utf8' });
+const browser = spawnSync(chromium_name, ['--headless=new', ...chromium_flags,
+    `--user-data-dir=${profile}`, '--dump-dom', pathToFileURL(resolve(argv[2])).href],
+    { encoding: 'utf8' });
 rmSync(profile, { recursive: true, force: true });
 
 const text = (id) => {
@@ -31,8 +25,7 @@ const text = (id) => {
 // Its own failures in one line each, as a program's: the browser that did not start, or a page
 // that showed no status, with the browser's last words.
 if (browser.error) {
-    const name = env.CHROMIUM || 'chromium';
-    stderr.write(`page.mjs: cannot start ${name}: ${browser.error.message}\n`);
+    stderr.write(`page.mjs: cannot start ${chromium_name}: ${browser.error.message}\n`);
     exit(125);
 }
 const status = text('status');

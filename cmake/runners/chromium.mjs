@@ -1,0 +1,29 @@
+// How the page's runner, test, benchmark and screenshots start headless Chromium: the browser that
+// CHROMIUM names, chromium on PATH by default, with no network, first-run or background work, which
+// the page needs none of and this machine may have none to give. Chromium refuses to start as root
+// inside its sandbox; a user's run keeps it.
+import { accessSync, constants } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { env } from 'node:process';
+
+export const chromium_name = env.CHROMIUM || 'chromium';
+
+export const chromium_flags = [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    '--disable-gpu', '--no-first-run', '--disable-sync', '--disable-background-networking',
+    '--disable-component-update', '--disable-quic'];
+
+// The browser's full path, which puppeteer-core needs, or null if there is none.
+export function chromium_path() {
+    if (chromium_name.includes('/')) {
+        return chromium_name;
+    }
+    for (const dir of (env.PATH || '').split(delimiter)) {
+        try {
+            accessSync(join(dir, chromium_name), constants.X_OK);
+            return join(dir, chromium_name);
+        } catch {
+            // not in this folder
+        }
+    }
+    return null;
+}
