@@ -1,14 +1,22 @@
 # Packages from the install tree: `cpack -G DEB` on Linux, `cpack -G TGZ` in a static build (a
 # tarball for any Linux) and for WASI, `cpack -G ZIP` for Windows and the web page. Each gets a
 # SHA-256 checksum file beside it.
-set(POINTER_STRIDE_MAINTAINER ${changelog_maintainer}
-    CACHE STRING "Maintainer named in the packages, as Name <address>")
-set(POINTER_STRIDE_PACKAGE_VERSION ${PROJECT_VERSION}
-    CACHE STRING "Version of the packages")
+# Left empty, each is the changelog's top entry's, read again at every configure: a cached copy of
+# it would keep an existing build tree's packages at the version and maintainer it first saw.
+set(POINTER_STRIDE_MAINTAINER ""
+    CACHE STRING "Maintainer named in the packages, as Name <address> (empty: the changelog's)")
+set(POINTER_STRIDE_PACKAGE_VERSION ""
+    CACHE STRING "Version of the packages (empty: the project's, from the changelog)")
+set(CPACK_PACKAGE_VERSION ${POINTER_STRIDE_PACKAGE_VERSION})
+if(NOT CPACK_PACKAGE_VERSION)
+    set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+endif()
+set(CPACK_PACKAGE_CONTACT ${POINTER_STRIDE_MAINTAINER})
+if(NOT CPACK_PACKAGE_CONTACT)
+    set(CPACK_PACKAGE_CONTACT ${changelog_maintainer})
+endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VERSION ${POINTER_STRIDE_PACKAGE_VERSION})
-set(CPACK_PACKAGE_CONTACT ${POINTER_STRIDE_MAINTAINER})
 set(CPACK_PACKAGE_VENDOR "the pointer-stride authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_DESCRIPTION "${package_description}")
@@ -86,7 +94,7 @@ if("RPM" IN_LIST pointer_stride_package)
     set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
     set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright")
     string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
-        "%define packager ${POINTER_STRIDE_MAINTAINER}"
+        "%define packager ${CPACK_PACKAGE_CONTACT}"
         "%define _buildhost reproducible"
         "%define use_source_date_epoch_as_buildtime 1"
         "%define clamp_mtime_to_source_date_epoch 1")

@@ -7,9 +7,10 @@ file(READ ${SOURCE} page_source)
 string(REPLACE "&" "&amp;" page_source "${page_source}")
 string(REPLACE "<" "&lt;" page_source "${page_source}")
 string(REPLACE ">" "&gt;" page_source "${page_source}")
-set(pointer_lines "shorts\\[|doubles\\[|first_(short|double) (=|\\+ n)")
-string(REGEX REPLACE "\n([^\n]*(${pointer_lines})[^\n]*)" "\n<mark>\\1</mark>"
-    page_source "${page_source}")
+# The lines a learner reads first: those that declare a short or a double (the arrays and the
+# pointers to their first elements), and each "pointer + n".
+string(REGEX REPLACE "\n( *(short|double)[* ][^\n]*|[^\n]*\\([a-z_]+ \\+ n\\)[^\n]*)"
+    "\n<mark>\\1</mark>" page_source "${page_source}")
 
 file(READ ${RUNTIME} page_runtime)
 # CMake has no base64; Node, which runs Emscripten, has.

@@ -1,44 +1,43 @@
 // pointer-stride: adding n to a pointer moves it by n whole elements, not n bytes, so the address
 // it designates grows by n times the element's size: 2 bytes a row for short, 8 for double.
-#include "address_field.h"
-
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 
 int main()
 {
-    constexpr short element_count = 4;
-    short shorts[element_count]{};
-    double doubles[element_count]{};
-    const short* const first_short = shorts;
-    const double* const first_double = doubles;
+    short shorts[4]{};
+    double doubles[4]{};
+    short* first_short = shorts;
+    double* first_double = doubles;
 
-    // stdout keeps the whole table and writes it at once when it is closed below, so no other
-    // output comes between its lines, on a terminal too. 256 bytes: the longest table (231, with
-    // 16-digit addresses), the 8 that musl keeps for ungetc, and room to spare.
+    // stdout keeps the whole table and writes it at once when it is closed below, so nothing comes
+    // between its lines, on a terminal too. 256 bytes: the longest table (231, with 16-digit
+    // addresses), the 8 that musl keeps for ungetc, and room to spare.
     char stdout_buffer[256];
-    static_cast<void>(std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer));
+    std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
 
-    // Each heading ends one column right of the widest address below it, the last row's; the
-    // short column starts after the 12 columns of "pointer +n: ".
-    const int short_heading = 12 + address_field_width(first_short + element_count - 1) + 1;
-    const int double_heading = address_field_width(first_double + element_count - 1);
-    // A write that fails before the close, as on a terminal if setvbuf failed, shows only here.
-    bool failed = std::printf("%*s %*s\n", short_heading, "short", double_heading, "double") < 0;
-    for (short n = 0; n < element_count; ++n) {
-        const short* const short_n = first_short + n;    // n elements on: 2 * n bytes
-        const double* const double_n = first_double + n; // n elements on: 8 * n bytes
-        char short_field[address_field_size];
-        char double_field[address_field_size];
-        if (std::printf("pointer +%d: %s %s\n", int{n}, address_field(short_field, short_n),
-                        address_field(double_field, double_n)) < 0) {
-            failed = true;
-        }
+    // An address is printed as the number it is: "%10.8" PRIXPTR is upper-case hex, at least eight
+    // digits, in ten columns. Each heading ends one column right of the widest address below it,
+    // the last element's; snprintf with no buffer counts what printf would write.
+    const int short_end = std::snprintf(nullptr, 0, "pointer +3: %10.8" PRIXPTR,
+                                        reinterpret_cast<std::uintptr_t>(&shorts[3])) +
+                          1;
+    const int double_end =
+        std::snprintf(nullptr, 0, "%10.8" PRIXPTR, reinterpret_cast<std::uintptr_t>(&doubles[3]));
+    std::printf("%*s %*s\n", short_end, "short", double_end, "double");
+
+    for (int n = 0; n < 4; ++n) {
+        std::printf("pointer +%d: %10.8" PRIXPTR " %10.8" PRIXPTR "\n", n,
+                    reinterpret_cast<std::uintptr_t>(first_short + n),
+                    reinterpret_cast<std::uintptr_t>(first_double + n));
     }
 
-    // Only the close writes the table, so only here does a closed stdout, a full disk or a broken
-    // pipe show; unchecked, the table would be lost while the exit status said success. It must
-    // come before main returns, while stdout_buffer still exists.
-    if (std::fclose(stdout) != 0 || failed) {
+    // Only the close writes the table, so only then does a closed stdout, a full disk or a broken
+    // pipe show: unchecked, the table would be lost while the exit status said success. It comes
+    // before main returns, while stdout_buffer still exists.
+    const bool failed_before = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) != 0 || failed_before) {
         std::perror("pointer-stride: write error");
         return 1;
     }

@@ -1,6 +1,7 @@
 #ifndef POINTER_STRIDE_RUN_PROGRAM_H
 #define POINTER_STRIDE_RUN_PROGRAM_H
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -8,7 +9,7 @@
 #include <vector>
 
 // What a standard stream of the child is connected to.
-enum class Target {
+enum class Target : std::uint8_t {
     capture,     // a temporary file, read back in binary
     closed,      // no descriptor at all
     dev_full,    // every write fails with ENOSPC (not on Windows)

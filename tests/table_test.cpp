@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,8 @@ std::optional<std::uint64_t> read_address_field(const std::string& line, std::si
         return line.find_first_of("\r\n") != std::string::npos;
     });
     if (stray != lines.end()) {
-        return ::testing::AssertionFailure() << "stray line-end byte in '" << *stray << "'";
+        return ::testing::AssertionFailure() << "stray line-end byte in '" << *stray << "', in:\n"
+                                             << text;
     }
 
     rows.clear();
@@ -83,25 +85,30 @@ std::optional<std::uint64_t> read_address_field(const std::string& line, std::si
         const std::string& line = lines[n + 1];
         const std::string label = "pointer +" + std::to_string(n) + ": ";
         std::size_t pos = label.size();
-        std::optional<std::uint64_t> short_address;
-        std::optional<std::uint64_t> double_address;
         const auto not_a_row = [&] {
-            return ::testing::AssertionFailure() << "row " << n << " is not \"" << label
-                                                 << "\" and two address fields: '" << line << "'";
+            return ::testing::AssertionFailure()
+                   << "row " << n << " is not \"" << label << "\" and two address fields: '" << line
+                   << "', in:\n"
+                   << text;
         };
-        if (line.compare(0, label.size(), label) != 0 ||
-            !(short_address = read_address_field(line, pos)) || line.compare(pos, 1, " ") != 0) {
+        if (line.compare(0, label.size(), label) != 0) {
+            return not_a_row();
+        }
+        const std::optional<std::uint64_t> short_address = read_address_field(line, pos);
+        if (!short_address || line.compare(pos, 1, " ") != 0) {
             return not_a_row();
         }
         const std::size_t double_at = ++pos;
-        if (!(double_address = read_address_field(line, pos)) || pos != line.size()) {
+        const std::optional<std::uint64_t> double_address = read_address_field(line, pos);
+        if (!double_address || pos != line.size()) {
             return not_a_row();
         }
         short_column_width = std::max(short_column_width, double_at - 1 - label.size());
         double_column_width = std::max(double_column_width, line.size() - double_at);
         if (address_bytes == 4 && line.size() != 33) {
             return ::testing::AssertionFailure()
-                   << "row of " << line.size() << " characters: '" << line << "'";
+                   << "row of " << line.size() << " characters: '" << line << "', in:\n"
+                   << text;
         }
         rows.push_back({*short_address, *double_address});
     }
@@ -114,14 +121,23 @@ std::optional<std::uint64_t> read_address_field(const std::string& line, std::si
     header.replace(double_end - 6, 6, "double");
     if (lines[0] != header) {
         return ::testing::AssertionFailure()
-               << "header '" << lines[0] << "', not '" << header << "' over its columns";
+               << "header '" << lines[0] << "', not '" << header << "' over its columns, in:\n"
+               << text;
     }
     // With 4-byte addresses, exactly the one header the program has always printed there.
     if (address_bytes == 4 &&
         lines[0] != std::string(18, ' ') + "short" + std::string(5, ' ') + "double") {
-        return ::testing::AssertionFailure() << "4-byte header '" << lines[0] << "'";
+        return ::testing::AssertionFailure() << "4-byte header '" << lines[0] << "', in:\n" << text;
     }
     return ::testing::AssertionSuccess();
+}
+
+// An address as the table writes it, for failure messages.
+std::string hex(std::uint64_t address)
+{
+    std::ostringstream text;
+    text << std::uppercase << std::hex << address;
+    return text.str();
 }
 
 void expect_valid_run(const ProgramRun& run)
@@ -131,8 +147,13 @@ void expect_valid_run(const ProgramRun& run)
     std::vector<Row> rows;
     ASSERT_TRUE(parse_table(run.out, rows));
     for (std::size_t n = 1; n < rows.size(); ++n) {
-        EXPECT_EQ(rows[n].short_address, rows[n - 1].short_address + 2) << "row " << n;
-        EXPECT_EQ(rows[n].double_address, rows[n - 1].double_address + 8) << "row " << n;
+        const Row& above = rows[n - 1];
+        EXPECT_EQ(hex(rows[n].short_address), hex(above.short_address + 2))
+            << "short, row " << n << ", in:\n"
+            << run.out;
+        EXPECT_EQ(hex(rows[n].double_address), hex(above.double_address + 8))
+            << "double, row " << n << ", in:\n"
+            << run.out;
     }
 }
 
