@@ -16,11 +16,11 @@ cmake --build "$build" --target pointer-stride bench_empty bench_c_table >/dev/n
 [[ -f $static_build/CMakeCache.txt ]] || cmake --preset static >/dev/null
 cmake --build "$static_build" --target pointer-stride >/dev/null
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 names=(pointer-stride static c-table empty)
 programs=("$build/pointer-stride" "$static_build/pointer-stride" "$build/bench/bench_c_table"
     "$build/bench/bench_empty")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Every run gets the same small environment: the dynamic loader and the C library read it at
 # start-up, so a different one would change the instruction counts.
@@ -45,6 +45,15 @@ q = statistics.quantiles(times, n=4)
 print(f"{statistics.median(times) * 1e6:.0f} {(q[2] - q[0]) * 1e6:.0f}")
 PY
 }
+
+# The C form is measured for the same work: the same table, its addresses aside.
+shape() { "$1" | sed 's/[0-9A-F]/x/g'; }
+if [[ $(shape "${programs[0]}") != "$(shape "${programs[2]}")" ]]; then
+    echo "bench: c-table prints another table than pointer-stride:" >&2
+    "${programs[0]}" >&2
+    "${programs[2]}" >&2
+    exit 1
+fi
 
 declare -A ir sys wr med iqr size
 for i in "${!names[@]}"; do
