@@ -9,7 +9,8 @@
 #   sample of this tree's shape.
 # - SHAPED: documents that show several platforms (the man page): their samples of this tree's
 #   shape are checked, the others left to the trees that print them.
-# - PRESET and README: this preset's row of the README's platforms table, which shows row +1.
+# - PRESET and README: this preset's row of the README's platforms table, where it has one, which
+#   shows row +1.
 # Usage: cmake "-DRUN=runner|program" "-DOWN=file|..." "-DSHAPED=file|..." [-DEXACT=ON]
 #              [-DPRESET=name -DREADME=file] -P check_samples.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -119,8 +120,10 @@ if(PRESET)
     set(row "${CMAKE_MATCH_1}")
     shape_of("${row}" row_shape)
     shape_of("${real_row_1}" real_row_shape)
-    if(NOT row)
-        fail("${README} has no row of its platforms table for ${PRESET} with a row of its table")
+    if(NOT rows)
+        # Not a platform of its own (the sanitizers), so it has no row to check.
+    elseif(NOT row)
+        fail("${README}: ${PRESET}'s row of the platforms table shows no row of its table")
     elseif(EXACT AND NOT row STREQUAL real_row_1)
         fail("${README}: ${PRESET}'s row '${row}', not '${real_row_1}', which it always prints")
     elseif(NOT row_shape STREQUAL real_row_shape)
