@@ -11,20 +11,18 @@ int main()
     short* first_short = shorts;
     double* first_double = doubles;
 
-    // stdout keeps the whole table and writes it at once when it is closed below, so nothing comes
-    // between its lines, on a terminal too. 256 bytes: the longest table (231, with 16-digit
-    // addresses), the 8 that musl keeps for ungetc, and room to spare.
+    // stdout keeps the whole table (at most 231 bytes, and musl keeps 8 for ungetc) and writes it
+    // at once when it is closed below, so nothing comes between its lines, on a terminal too.
     char stdout_buffer[256];
     std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
 
     // An address is printed as the number it is: "%10.8" PRIXPTR is upper-case hex, at least eight
     // digits, in ten columns. Each heading ends one column right of the widest address below it,
     // the last element's; snprintf with no buffer counts what printf would write.
-    const int short_end = std::snprintf(nullptr, 0, "pointer +3: %10.8" PRIXPTR,
-                                        reinterpret_cast<std::uintptr_t>(&shorts[3])) +
-                          1;
-    const int double_end =
-        std::snprintf(nullptr, 0, "%10.8" PRIXPTR, reinterpret_cast<std::uintptr_t>(&doubles[3]));
+    const auto last_short = reinterpret_cast<std::uintptr_t>(&shorts[3]);
+    const auto last_double = reinterpret_cast<std::uintptr_t>(&doubles[3]);
+    const int short_end = std::snprintf(nullptr, 0, "pointer +3: %10.8" PRIXPTR, last_short) + 1;
+    const int double_end = std::snprintf(nullptr, 0, "%10.8" PRIXPTR, last_double);
     std::printf("%*s %*s\n", short_end, "short", double_end, "double");
 
     for (int n = 0; n < 4; ++n) {
@@ -34,8 +32,8 @@ int main()
     }
 
     // Only the close writes the table, so only then does a closed stdout, a full disk or a broken
-    // pipe show: unchecked, the table would be lost while the exit status said success. It comes
-    // before main returns, while stdout_buffer still exists.
+    // pipe show (ferror, should a line have gone out before); unchecked, the table would be lost
+    // while the exit status said success. It comes before main returns, while stdout_buffer exists.
     const bool failed_before = std::ferror(stdout) != 0;
     if (std::fclose(stdout) != 0 || failed_before) {
         std::perror("pointer-stride: write error");
