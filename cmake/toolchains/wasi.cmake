@@ -13,7 +13,9 @@ set(CMAKE_EXECUTABLE_SUFFIX_C .wasm)
 set(CMAKE_EXECUTABLE_SUFFIX_CXX .wasm)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 find_program(NODE_PROGRAM NAMES nodejs node REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_PROGRAM} --disable-warning=ExperimentalWarning
+# Node warns on standard error that WASI is experimental, which is no output of the program's;
+# Node 18 has no --disable-warning to hush that one warning alone.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_PROGRAM} --no-warnings
     ${CMAKE_CURRENT_LIST_DIR}/../runners/wasi.mjs)
 # Its C++ library is built without exceptions, which this clang cannot yet give WebAssembly.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
