@@ -32,6 +32,17 @@ else()
     endforeach()
 endif()
 get_property(packages GLOBAL PROPERTY packages)
+# {gcc} in a name stands for the major version of the release's default g++, as apt knows it
+# (12 on Debian 12, 14 on 13): g++-multilib itself would take the cross compilers away, since its
+# gcc-multilib conflicts with them, and the versioned package does not.
+if(packages MATCHES "{gcc}")
+    execute_process(COMMAND apt-cache depends g++ OUTPUT_VARIABLE depends RESULT_VARIABLE status
+        ERROR_QUIET)
+    if(NOT status EQUAL 0 OR NOT depends MATCHES "Depends: g\\+\\+-([0-9]+)\n")
+        message(FATAL_ERROR "apt knows no default g++: run apt-get update first")
+    endif()
+    list(TRANSFORM packages REPLACE "{gcc}" "${CMAKE_MATCH_1}")
+endif()
 list(REMOVE_DUPLICATES packages)
 list(SORT packages)
 list(JOIN packages "\n" text)

@@ -1,11 +1,11 @@
-# WebAssembly for WASI with clang (Debian clang-14, lld, wasi-libc, libc++-14-dev-wasm32,
-# libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32); the programs run under Node's built-in WASI
-# (Debian nodejs) through cmake/runners/wasi.mjs.
+# WebAssembly for WASI with the release's default clang (Debian clang, lld, wasi-libc, and
+# libc++-dev-wasm32 and libclang-rt-dev-wasm32, which bring that clang's libraries for wasm32);
+# the programs run under Node's built-in WASI (Debian nodejs) through cmake/runners/wasi.mjs.
 # CMake has no platform of that name: a bare system, which the program needs no more of.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
-set(CMAKE_C_COMPILER clang-14)
-set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # The platform file of a bare system would take an executable's suffix away; the language's own stays.
