@@ -31,7 +31,12 @@ else()
     message(STATUS "CMAKE_EXPORT_COMPILE_COMMANDS is off: no clang_tidy test")
 endif()
 
+# Left out: normalCheckLevelMaxBranches, which is cppcheck 2.17 saying it analysed a long function
+# less deeply, not a finding; and constVariablePointer, which would have main's two pointers be
+# pointers to const, one more idea beside the one the program teaches, where plain short* and
+# double* read as what they are.
 add_tool_test(NAME cppcheck TOOLS cppcheck
     COMMAND cppcheck --enable=warning,style,performance,portability --error-exitcode=1
             --inline-suppr --quiet --std=c++17 --library=googletest --suppress=missingIncludeSystem
+            --suppress=normalCheckLevelMaxBranches --suppress=constVariablePointer
             -I ${PROJECT_SOURCE_DIR}/src -I ${PROJECT_SOURCE_DIR}/tests ${lint_units})

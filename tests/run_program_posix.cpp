@@ -93,7 +93,9 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
+    // execv takes char*, which only a string that is not const hands out.
     std::transform(words.begin(), words.end(), std::back_inserter(argv),
+                   // cppcheck-suppress constParameterReference
                    [](std::string& word) { return word.data(); });
     argv.push_back(nullptr);
 
