@@ -1,18 +1,22 @@
 # Fails unless the sample tables in the documents are true to what this tree's program prints.
 # A sample is a header and four rows, as the program writes them, in any indentation; its shape is
-# its text with every hex digit an x. With EXACT, where the program prints the same table on every
-# run and machine (in WebAssembly, whose stack starts where the build put it, whatever the
-# environment), a sample of its own must be that table exactly; elsewhere it must have the
-# program's shape and steps of 2 and 8 bytes. (qemu-user and Wine print the same table twice too,
-# but where the arrays lie there depends on the environment and the program's path.)
+# its text with every hex digit an x. The samples were printed with one set of toolchains and
+# emulators (HOME_RELEASE says this is it); here a sample must have the program's shape and steps
+# of 2 and 8 bytes, and with EXACT, where the program prints the same table on every run and
+# machine (in WebAssembly, whose stack starts where the build put it, whatever the environment), a
+# sample of its own must be that table exactly. (qemu-user and Wine print the same table twice
+# too, but where the arrays lie there depends on the environment and the program's path.)
+# Elsewhere, where the arrays lie is another toolchain's or emulator's choice, so the samples of
+# its own are held to the program's form alone: each heading over its column, steps of 2 and 8
+# bytes, a README row's fields of eight digits or more.
 # - OWN: documents of this tree's own, such as the README its package ships: each must hold a
 #   sample of this tree's shape.
 # - SHAPED: documents that show several platforms (the man page): their samples of this tree's
 #   shape are checked, the others left to the trees that print them.
 # - PRESET and README: this preset's row of the README's platforms table, where it has one, which
 #   shows row +1.
-# Usage: cmake "-DRUN=runner|program" "-DOWN=file|..." "-DSHAPED=file|..." [-DEXACT=ON]
-#              [-DPRESET=name -DREADME=file] -P check_samples.cmake
+# Usage: cmake "-DRUN=runner|program" "-DOWN=file|..." "-DSHAPED=file|..." [-DHOME_RELEASE=ON]
+#              [-DEXACT=ON] [-DPRESET=name -DREADME=file] -P check_samples.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(list IN ITEMS RUN OWN SHAPED)
     string(REPLACE "|" ";" ${list} "${${list}}")
@@ -88,10 +92,36 @@ function(samples_in file out)
     set(${out} "${samples}" PARENT_SCOPE)
 endfunction()
 
+# Each heading ends one column right of the widest address below it, the last row's.
+function(check_header sample where)
+    string(REGEX MATCH "^([^\n]*)\n.*\n(pointer \\+3: +[0-9A-F]+) ( *[0-9A-F]+)$" found "${sample}")
+    if(NOT found)
+        fail("${where}: no row +3 of two addresses:\n${sample}")
+        set(failed ${failed} PARENT_SCOPE)
+        return()
+    endif()
+    string(LENGTH "${CMAKE_MATCH_2}" short_end)
+    string(LENGTH "${CMAKE_MATCH_3}" double_end)
+    math(EXPR short_pad "${short_end} + 1 - 5")
+    math(EXPR double_pad "${double_end} - 6")
+    string(REPEAT " " ${short_pad} before_short)
+    string(REPEAT " " ${double_pad} before_double)
+    if(NOT CMAKE_MATCH_1 STREQUAL "${before_short}short ${before_double}double")
+        fail("${where}: a header not over its columns:\n${sample}")
+    endif()
+    set(failed ${failed} PARENT_SCOPE)
+endfunction()
+
 function(check_file file own)
     samples_in(${file} samples)
     set(matched FALSE)
     foreach(sample IN LISTS samples)
+        if(NOT HOME_RELEASE)
+            set(matched TRUE)
+            check_header("${sample}" ${file})
+            check_steps("${sample}" ${file})
+            continue()
+        endif()
         shape_of("${sample}" sample_shape)
         if(NOT sample_shape STREQUAL shape)
             continue()
@@ -110,9 +140,11 @@ endfunction()
 foreach(file IN LISTS OWN)
     check_file(${file} TRUE)
 endforeach()
-foreach(file IN LISTS SHAPED)
-    check_file(${file} FALSE)
-endforeach()
+if(HOME_RELEASE)
+    foreach(file IN LISTS SHAPED)
+        check_file(${file} FALSE)
+    endforeach()
+endif()
 
 if(PRESET)
     file(STRINGS ${README} rows REGEX "^\\| `${PRESET}` \\|")
@@ -124,6 +156,11 @@ if(PRESET)
         # Not a platform of its own (the sanitizers), so it has no row to check.
     elseif(NOT row)
         fail("${README}: ${PRESET}'s row of the platforms table shows no row of its table")
+    elseif(NOT HOME_RELEASE)
+        string(REPEAT "[0-9A-F]" 8 digits)
+        if(NOT row MATCHES "^pointer \\+1: +${digits}+ +${digits}+$")
+            fail("${README}: ${PRESET}'s row '${row}' is no row of this program's form")
+        endif()
     elseif(EXACT AND NOT row STREQUAL real_row_1)
         fail("${README}: ${PRESET}'s row '${row}', not '${real_row_1}', which it always prints")
     elseif(NOT row_shape STREQUAL real_row_shape)
