@@ -16,11 +16,11 @@ cmake --build "$build" --target pointer-stride bench_empty bench_c_table >/dev/n
 [[ -f $static_build/CMakeCache.txt ]] || cmake --preset static >/dev/null
 cmake --build "$static_build" --target pointer-stride >/dev/null
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 names=(pointer-stride static c-table empty)
 programs=("$build/pointer-stride" "$static_build/pointer-stride" "$build/bench/bench_c_table"
     "$build/bench/bench_empty")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # Every run gets the same small environment: the dynamic loader and the C library read it at
 # start-up, so a different one would change the instruction counts.

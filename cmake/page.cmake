@@ -7,10 +7,11 @@ file(READ ${SOURCE} page_source)
 string(REPLACE "&" "&amp;" page_source "${page_source}")
 string(REPLACE "<" "&lt;" page_source "${page_source}")
 string(REPLACE ">" "&gt;" page_source "${page_source}")
-# The lines a learner reads first: those that declare a short or a double (the arrays and the
-# pointers to their first elements), and each "pointer + n".
-string(REGEX REPLACE "\n( *(short|double)[* ][^\n]*|[^\n]*\\([a-z_]+ \\+ n\\)[^\n]*)"
-    "\n<mark>\\1</mark>" page_source "${page_source}")
+# The lines a learner reads first, found by their form whatever the element types and names: the
+# two arrays of four, the pointers to their first elements, and each pointer + n.
+set(declaration " *[a-z][a-z ]*(\\* [a-z_]+ = [a-z_]+| [a-z_]+\\[4\\]{});")
+string(REGEX REPLACE "\n(${declaration}[^\n]*|[^\n]* \\+ n;[^\n]*)" "\n<mark>\\1</mark>"
+    page_source "${page_source}")
 
 file(READ ${RUNTIME} page_runtime)
 # CMake has no base64; Node, which runs Emscripten, has.

@@ -1,5 +1,5 @@
 // pointer-stride: adding n to a pointer moves it by n whole elements, not n bytes, so the address
-// it designates grows by n times the element's size: 2 bytes a row for short, 8 for double.
+// it designates grows by n times the size of the element type. The table shows it for two types.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +11,8 @@ int main()
     short* first_short = shorts;
     double* first_double = doubles;
 
-    // stdout keeps the whole table (at most 231 bytes, and musl keeps 8 for ungetc) and writes it
-    // at once when it is closed below, so nothing comes between its lines, on a terminal too.
+    // stdout keeps the whole table (231 bytes at most, with room to spare) and writes it at once
+    // when it is closed below, so nothing comes between its lines, on a terminal too.
     char stdout_buffer[256];
     std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
 
@@ -26,14 +26,16 @@ int main()
     std::printf("%*s %*s\n", short_end, "short", double_end, "double");
 
     for (int n = 0; n < 4; ++n) {
+        short* short_n = first_short + n; // n elements on, so n times the element's size in bytes
+        double* double_n = first_double + n;
         std::printf("pointer +%d: %10.8" PRIXPTR " %10.8" PRIXPTR "\n", n,
-                    reinterpret_cast<std::uintptr_t>(first_short + n),
-                    reinterpret_cast<std::uintptr_t>(first_double + n));
+                    reinterpret_cast<std::uintptr_t>(short_n),
+                    reinterpret_cast<std::uintptr_t>(double_n));
     }
 
     // Only the close writes the table, so only then does a closed stdout, a full disk or a broken
-    // pipe show (ferror, should a line have gone out before); unchecked, the table would be lost
-    // while the exit status said success. It comes before main returns, while stdout_buffer exists.
+    // pipe show, and ferror any write that failed before; unchecked, the table would be lost while
+    // the exit status said success. It comes before main returns, while stdout_buffer exists.
     const bool failed_before = std::ferror(stdout) != 0;
     if (std::fclose(stdout) != 0 || failed_before) {
         std::perror("pointer-stride: write error");
