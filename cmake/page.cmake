@@ -1,17 +1,39 @@
 # Makes the page, one HTML file that works from file:// and any static host, from
-# src/page.html.in: into it go main.cpp, HTML-escaped with its pointer lines marked; the program's
+# src/page.html.in: into it go main.cpp, HTML-escaped with its lesson's lines marked, and the two
+# element types its arrays are declared with, which the page's words name; the program's
 # WebAssembly, in base64; and Emscripten's runtime, which decodes and starts it.
 # Usage: cmake -DSHELL=page.html.in -DSOURCE=main.cpp -DRUNTIME=pointer-stride.js
 #              -DWASM=pointer-stride.wasm -DNODE=node -DOUTPUT=pointer-stride.html -P page.cmake
 file(READ ${SOURCE} page_source)
+# The lines a learner reads first, found by their form whatever the element types and names: the
+# two arrays of four, the pointers to their first elements, and each pointer + n. A type is one
+# or more words, as in long double or std::int32_t.
+set(type "[A-Za-z_][A-Za-z0-9_:]*( [A-Za-z_][A-Za-z0-9_:]*)*")
+set(name "[A-Za-z_][A-Za-z0-9_]*")
+set(array "(${type}) ${name}\\[4\\]( = )?{[^}\n]*};")
+set(rest "${page_source}")
+foreach(side IN ITEMS left right)
+    string(REGEX MATCH "\n *${array}" declaration "${rest}")
+    if(NOT declaration)
+        message(FATAL_ERROR "${SOURCE} declares no ${side}-hand array of four in the form the page "
+            "reads, as \"short shorts[4]{};\": the page names the element types from the two")
+    endif()
+    set(${side}_type ${CMAKE_MATCH_1})
+    string(FIND "${rest}" "${declaration}" at)
+    string(LENGTH "${declaration}" length)
+    math(EXPR at "${at} + ${length}")
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+endforeach()
+if(rest MATCHES "\n *${array}")
+    message(FATAL_ERROR "${SOURCE} declares more than two arrays of four: the page, which names "
+        "the element types of two, would not know which")
+endif()
+
 string(REPLACE "&" "&amp;" page_source "${page_source}")
 string(REPLACE "<" "&lt;" page_source "${page_source}")
 string(REPLACE ">" "&gt;" page_source "${page_source}")
-# The lines a learner reads first, found by their form whatever the element types and names: the
-# two arrays of four, the pointers to their first elements, and each pointer + n.
-set(declaration " *[a-z][a-z ]*(\\* [a-z_]+ = [a-z_]+| [a-z_]+\\[4\\]{});")
-string(REGEX REPLACE "\n(${declaration}[^\n]*|[^\n]* \\+ n;[^\n]*)" "\n<mark>\\1</mark>"
-    page_source "${page_source}")
+string(REGEX REPLACE "\n( *)((${array}|${type}\\* ${name} = ${name};)[^\n]*|[^ \n][^\n]* \\+ n;[^\n]*)"
+    "\n\\1<mark>\\2</mark>" page_source "${page_source}")
 
 file(READ ${RUNTIME} page_runtime)
 # CMake has no base64; Node, which runs Emscripten, has.

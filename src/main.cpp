@@ -1,5 +1,5 @@
 // pointer-stride: adding n to a pointer moves it by n whole elements, not n bytes, so the address
-// it designates grows by n times the size of the element type. The table shows it for two types.
+// it points to grows by n times the size of the element type. The table shows it for two types.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>

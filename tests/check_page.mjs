@@ -1,21 +1,27 @@
-// Checks the built page in headless Chromium, served alone on 127.0.0.1: axe-core finds nothing
-// (WCAG 2.x A and AA, and best practice) at desktop width, at 390 px, at 390 px zoomed to 200 %
-// and with a dark preference; it asks for nothing but itself; it logs no error; it shows
-// src/main.cpp as it stands; each row's bytes are n times the element's size, and a row marks its
-// two elements; at 360 to 390 px it never scrolls sideways and draws no diagram label under 11 px;
-// without script or WebAssembly it says what it needs; without Uint8Array.fromBase64 it still
-// runs; and it is at most 36 KiB.
-// Usage: node check_page.mjs PAGE.html MAIN.cpp (CHROMIUM names the browser, chromium on PATH
-// by default)
+// Checks a built page in one browser engine, served alone on 127.0.0.1, against the table that
+// the program printed in it, in every view a learner or teacher meets it in: desktop, laptop,
+// projector, a 390 px phone and that phone zoomed to 200 %, dark, forced colours and print.
+// In each, axe-core finds nothing (WCAG 2.x A and AA, and best practice); the page asks for
+// nothing but itself and logs no error; it never scrolls sideways, and a table that does says so;
+// its words name main.cpp's element types and the sizes the printed addresses step by; its
+// diagram draws each element to scale, one equal square a byte, with the address printed for it;
+// the printed table is at body size. Then: focusing a row marks its elements, says so to a screen
+// reader, keeps them marked while the pointer comes and goes, and shows row and elements at once;
+// the page shows src/main.cpp with its lesson's lines marked; without script or WebAssembly it
+// says what it needs and shows no result; without Uint8Array.fromBase64 it still runs; and it is
+// at most 36 KiB. What an engine cannot be made to show is reported as skipped.
+// Usage: node check_page.mjs PAGE.html MAIN.cpp ENGINE [TYPES]
+// ENGINE is chromium, firefox or webkit (cmake/runners/browsers.mjs); TYPES, as "int|long double",
+// are the element types MAIN.cpp declares, read from it by default.
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { argv, exit } from 'node:process';
-import puppeteer from 'puppeteer-core';
-import { chromium_flags, chromium_name, chromium_path } from '../cmake/runners/chromium.mjs';
+import { engine_path, start } from '../cmake/runners/browsers.mjs';
 
-const [page_path, source_path] = argv.slice(2);
+const [page_path, source_path, engine_name, types_given] = argv.slice(2);
 const page_bytes = readFileSync(page_path);
+const source_text = readFileSync(source_path, 'utf8');
 const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
     'utf8');
 const failures = [];
@@ -25,16 +31,21 @@ const check = (ok, what) => {
         failures.push(what);
     }
 };
+const skipped = (what, why) => console.log(`skipped: ${what}: ${why}`);
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 const budget = 36 * 1024;
 check(page_bytes.length <= budget, `the page is ${page_bytes.length} bytes, at most ${budget}`);
 
-const browser_path = chromium_path();
-if (!browser_path) {
-    console.error(`check_page.mjs: no ${chromium_name} on PATH`);
+// The two element types, as the source declares its arrays of four.
+const types = types_given ? types_given.split('|') : [...source_text.matchAll(
+    /^\s*([A-Za-z_][\w: ]*?)\s+\w+\[4\]/gm)].map((found) => found[1]);
+check(types.length === 2, `${source_path} declares two arrays of four: ${types.join(', ')}`);
+
+if (!engine_path(engine_name)) {
+    console.error(`check_page.mjs: no ${engine_name} here`);
     exit(1);
 }
-
 const server = createServer((request, response) => {
     response.setHeader('Content-Type', 'text/html; charset=utf-8');
     response.end(page_bytes);
@@ -42,131 +53,305 @@ const server = createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/pointer-stride.html`;
 
-const launch = () => puppeteer.launch({
-    executablePath: browser_path, headless: true, args: chromium_flags,
-});
-
-// Opens the page in a fresh tab as a view sees it, and hands back the tab and what it asked for
-// and logged.
-async function open(browser, view, { javascript = true, wasm = true, from_base64 = true } = {}) {
-    const tab = await browser.newPage();
-    if (!wasm) {
-        // As a browser without WebAssembly has it.
-        await tab.evaluateOnNewDocument(() => delete globalThis.WebAssembly);
-    }
-    if (!from_base64) {
-        // As a browser from before Uint8Array.fromBase64 (Chromium 140, Firefox 133) has it.
-        await tab.evaluateOnNewDocument(() => delete Uint8Array.fromBase64);
-    }
-    const requests = [];
-    const errors = [];
-    tab.on('request', (request) => requests.push(request.url()));
-    tab.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-    tab.on('pageerror', (error) => errors.push(String(error)));
-    await tab.setJavaScriptEnabled(javascript);
-    await tab.setViewport(view.viewport);
-    await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: view.scheme }]);
-    await tab.goto(url, { waitUntil: 'load' });
-    return { tab, requests, errors };
-}
-
 // A phone 390 px wide; zoomed to 200 % it has half the CSS pixels, each twice the size.
 const views = [
-    { name: 'desktop', viewport: { width: 1280, height: 900 }, scheme: 'light' },
-    { name: '390 px', viewport: { width: 390, height: 844, isMobile: true, hasTouch: true,
-        deviceScaleFactor: 3 }, scheme: 'light' },
-    { name: '390 px at 200 %', viewport: { width: 195, height: 422, isMobile: true,
-        hasTouch: true, deviceScaleFactor: 6 }, scheme: 'light' },
-    { name: 'dark', viewport: { width: 1280, height: 900 }, scheme: 'dark' },
-    { name: '360 px dark', viewport: { width: 360, height: 780, isMobile: true, hasTouch: true,
-        deviceScaleFactor: 3 }, scheme: 'dark' },
+    { name: 'desktop', width: 1280, height: 900, keys: true },
+    { name: 'laptop', width: 1366, height: 768, keys: true },
+    { name: 'projector', width: 1024, height: 768, keys: true },
+    { name: '390 px', width: 390, height: 844, scale: 3, mobile: true, keys: true },
+    { name: '390 px at 200 %', width: 195, height: 422, scale: 6, mobile: true },
+    { name: 'dark', width: 1280, height: 900, scheme: 'dark' },
+    { name: '360 px dark', width: 360, height: 780, scale: 3, mobile: true, scheme: 'dark' },
+    { name: 'forced colours', width: 1280, height: 900, forced: true },
+    { name: 'print with a dark preference', width: 800, height: 1000, scheme: 'dark',
+        print: true },
 ];
 
-const browser = await launch();
+// All that the checks read from a page, in one call: the page's words, tables and diagram, and
+// what its styles made of them.
+function survey() {
+    const style = (element) => getComputedStyle(element);
+    const visible = (element) => element.getClientRects().length > 0;
+    const text = (element) => element.textContent.replace(/\s+/g, ' ').trim();
+    const box = (element) => {
+        const r = element.getBoundingClientRect();
+        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+    };
+    // The prose: what the page says in its own words, not the source, the program's table or
+    // the per-row figures.
+    const prose = [...document.querySelectorAll('main p, main h1, main h2, main th')]
+        .filter((element) => visible(element) && !element.closest('#source, #table, .array'))
+        .map(text).join(' ');
+    const square = (element) => {
+        const r = element.getBoundingClientRect();
+        return { width: r.width, height: r.height, border: style(element).borderTopStyle };
+    };
+    const mark = document.querySelector('#source mark');
+    return {
+        status: document.getElementById('status').textContent,
+        status_label: [...(document.getElementById('status').labels ?? [])].map(text).join(),
+        table: document.getElementById('table').textContent,
+        type_words: [0, 1].map((side) => [...document.querySelectorAll(`[data-type="${side}"]`)]
+            .filter(visible).map(text)),
+        size_words: [0, 1].map((side) => [...document.querySelectorAll(`[data-size="${side}"]`)]
+            .filter(visible).map(text)),
+        description: document.querySelector('meta[name="description"]').content,
+        prose,
+        hex: text(document.getElementById('hex')),
+        rows: [...document.querySelectorAll('#bytes tbody tr')].map((row) => ({
+            cells: [...row.cells].map(text), name: row.getAttribute('aria-label') })),
+        cells: [0, 1].map((side) => [...document.querySelectorAll(`#array-${side} li`)]
+            .map((cell) => ({
+                address: text(cell.querySelector('code')),
+                place: text(cell.querySelector('small')),
+                squares: [...cell.querySelectorAll('.bytes i')].map(square),
+            }))),
+        boxes: [...document.querySelectorAll('.scrolls')].filter(visible).map((element) => ({
+            id: element.id, over: element.scrollWidth > element.clientWidth + 1,
+            signed: Boolean(element.nextElementSibling && visible(element.nextElementSibling)),
+        })),
+        wide: document.documentElement.scrollWidth,
+        width: document.documentElement.clientWidth,
+        table_font: style(document.getElementById('table')).fontSize,
+        body_font: style(document.body).fontSize,
+        smallest: Math.min(...[...document.querySelectorAll('#pictured *')]
+            .filter((element) => visible(element) && [...element.childNodes].some((node) =>
+                node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== ''))
+            .map((element) => parseFloat(style(element).fontSize))),
+        page: style(document.documentElement).backgroundColor,
+        color: style(document.body).color,
+        hints: [...document.querySelectorAll('.hint, #marked')].filter(visible).length,
+        mark: mark && style(mark).textDecorationLine,
+        table_top: box(document.getElementById('table')).top + scrollY,
+        diagram_bottom: box(document.getElementById('array-1')).bottom + scrollY,
+        screen: innerHeight,
+    };
+}
+
+// Where the focus ring of a focused row would be cut by the box it scrolls in, and which of the
+// row and its elements are out of sight.
+function focus_survey(n) {
+    const row = document.activeElement;
+    const r = row.getBoundingClientRect();
+    const outer = row.closest('.scrolls').getBoundingClientRect();
+    const s = getComputedStyle(row);
+    const ring = Math.max(0, parseFloat(s.outlineWidth) + parseFloat(s.outlineOffset));
+    const seen = (element) => {
+        const e = element.getBoundingClientRect();
+        // Within a pixel: scrolling aligns edges to a device pixel, not a CSS one.
+        return e.top >= -1 && e.bottom <= innerHeight + 1 && e.left >= -1 &&
+            e.right <= innerWidth + 1;
+    };
+    return {
+        marked: [...document.querySelectorAll('.array .marked')].map((cell) => cell.id).sort(),
+        current: [...document.querySelectorAll('.array [aria-current="true"]')].length,
+        said: document.getElementById('marked').textContent,
+        ring_whole: r.left - ring >= outer.left && r.right + ring <= outer.right &&
+            r.top - ring >= outer.top && r.bottom + ring <= outer.bottom,
+        in_view: [row, document.getElementById(`cell-0-${n}`),
+            document.getElementById(`cell-1-${n}`)].map(seen),
+    };
+}
+
+const engine = await start(engine_name, url);
 try {
     for (const view of views) {
-        const { tab, requests, errors } = await open(browser, view);
-        await tab.evaluate(axe_source);
+        const tab = await engine.open(view);
+        if (typeof tab === 'string') {
+            skipped(view.name, tab);
+            continue;
+        }
+        const name = `${engine_name}, ${view.name}`;
+        await tab.evaluate((source) => (0, eval)(source), axe_source);
         const found = await tab.evaluate(async () => (await globalThis.axe.run(document, {
             runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'],
         })).violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target)
             .join(', ')}`));
-        check(found.length === 0, `${view.name}: axe finds nothing${found.length ? `: ${found
+        check(found.length === 0, `${name}: axe finds nothing${found.length ? `: ${found
             .join('; ')}` : ''}`);
-        check(requests.length === 1, `${view.name}: no request but the page's own${
-            requests.length === 1 ? '' : `: ${requests.join(', ')}`}`);
-        check(errors.length === 0, `${view.name}: no error logged${errors.length ? `: ${errors
-            .join('; ')}` : ''}`);
-        const status = await tab.$eval('#status', (output) => output.textContent);
-        check(status === '0', `${view.name}: exit status ${status}`);
-        if (view.viewport.width >= 360 && view.viewport.width <= 390) {
-            const layout = await tab.evaluate(() => ({
-                wide: document.documentElement.scrollWidth,
-                width: document.documentElement.clientWidth,
-                smallest: Math.min(...[...document.querySelectorAll('.diagram *')]
-                    .filter((element) => [...element.childNodes].some((node) =>
-                        node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== ''))
-                    .map((element) => parseFloat(getComputedStyle(element).fontSize))),
-            }));
-            check(layout.wide <= layout.width,
-                `${view.name}: ${layout.wide} px of page in ${layout.width}, no sideways scroll`);
-            check(layout.smallest >= 11,
-                `${view.name}: smallest diagram label ${layout.smallest} px`);
+        if (tab.requests) {
+            check(tab.requests.length === 1, `${name}: no request but the page's own${
+                tab.requests.length === 1 ? '' : `: ${tab.requests.join(', ')}`}`);
+            check(tab.errors.length === 0, `${name}: no error logged${tab.errors.length ? `: ${
+                tab.errors.join('; ')}` : ''}`);
         }
-        if (view.scheme === 'dark') {
-            const page = await tab.evaluate(() => getComputedStyle(document.documentElement)
-                .backgroundColor);
-            check(page === 'rgb(22, 22, 22)', `${view.name}: the page is dark (${page})`);
+        const seen = await tab.evaluate(survey);
+        check(seen.status === '0', `${name}: exit status ${seen.status}, labelled "${
+            seen.status_label}"`);
+        check(seen.status_label.startsWith('Exit status'), `${name}: the status has a label`);
+
+        // What the program printed, read here on its own: the sizes are the steps of row 1.
+        const printed = seen.table.split('\n').slice(1, 5).map((line) =>
+            /^pointer \+(\d): +([0-9A-F]{8,}) +([0-9A-F]{8,})$/.exec(line));
+        if (printed.includes(null)) {
+            check(false, `${name}: the program printed a table: ${JSON.stringify(seen.table)}`);
+            await tab.close();
+            continue;
+        }
+        const address = (n, side) => parseInt(printed[n][side + 2], 16);
+        const sizes = [0, 1].map((side) => address(1, side) - address(0, side));
+        const bytes = (count) => `${count} byte${count === 1 ? '' : 's'}`;
+
+        // The words: each element type and size where the page names it, and no other.
+        check(same(seen.type_words.map((words) => [...new Set(words)]), types.map((t) => [t])),
+            `${name}: the page names the types ${JSON.stringify(seen.type_words)}`);
+        check(same(seen.size_words.map((words) => [...new Set(words)]),
+            sizes.map((size) => [bytes(size)])),
+            `${name}: the page gives the sizes ${JSON.stringify(seen.size_words)}, the steps of ${
+                sizes.join(' and ')} bytes`);
+        const type_word = /\b(bool|char|char8_t|char16_t|char32_t|wchar_t|short|int|long|float|double|signed|unsigned)\b/g;
+        const own = new Set(types.join(' ').split(' '));
+        for (const [where, words] of [['prose', seen.prose], ['description', seen.description]]) {
+            const strays = [...words.matchAll(type_word)].map((w) => w[1])
+                .filter((w) => !own.has(w));
+            check(strays.length === 0, `${name}: the ${where} names no other type${strays.length
+                ? `: ${strays.join(', ')}` : ''}`);
+            check(types.every((t) => words.includes(t)), `${name}: the ${where} names ${types
+                .join(' and ')}`);
+        }
+        const stray_sizes = [...seen.prose.matchAll(/\b(\d+) bytes?\b/g)].map((w) => Number(w[1]))
+            .filter((count) => !sizes.includes(count));
+        check(stray_sizes.length === 0, `${name}: the prose gives no other size${
+            stray_sizes.length ? `: ${stray_sizes.join(', ')}` : ''}`);
+        const [to, from] = [...seen.hex.matchAll(/\u2026([0-9A-F]+)/g)].map((w) => w[1]);
+        check(Boolean(to && from) && printed[1][3].endsWith(to) && printed[0][3].endsWith(from) &&
+            parseInt(to, 16) - parseInt(from, 16) === sizes[1] && seen.hex.includes(
+                `${parseInt(to, 16)} \u2212 ${parseInt(from, 16)} = ${sizes[1]}.`),
+            `${name}: one step worked in base 16: ${seen.hex}`);
+
+        // The bytes table: row n lies n elements on.
+        const rows = [0, 1, 2, 3].map((n) => [`pointer + ${n}`, ...sizes.map((size) =>
+            `+${bytes(n * size)}${n > 0 ? ` = ${n} \u00d7 ${size}` : ''}`)]);
+        check(same(seen.rows.map((row) => row.cells), rows),
+            `${name}: bytes table ${JSON.stringify(seen.rows.map((row) => row.cells))}`);
+        check(seen.rows.every((row, n) => row.name?.startsWith(`pointer + ${n}`) && sizes.every(
+            (size, side) => row.name.includes(`${types[side]} +${bytes(n * size)}`))),
+            `${name}: each row has a name: ${seen.rows.map((row) => row.name).join('; ')}`);
+
+        // The diagram, to scale: every byte one square of the same size, the elements as many
+        // squares as their type's size, each with its printed address and its bytes.
+        const squares = seen.cells.flat().flatMap((cell) => cell.squares);
+        check(squares.length > 0 && squares.every((s) => Math.abs(s.width - squares[0].width) <
+            0.5 && Math.abs(s.height - squares[0].height) < 0.5 && s.width >= 15),
+            `${name}: each byte is a square of ${squares[0]?.width.toFixed(1)} px`);
+        check(seen.cells.every((cells, side) => cells.length === 4 && cells.every((cell, n) =>
+            cell.squares.length === sizes[side] && cell.address === printed[n][side + 2] &&
+            cell.place === (sizes[side] === 1 ? `byte ${n}` : `bytes ${n * sizes[side]} to ${
+                (n + 1) * sizes[side] - 1}`))),
+            `${name}: the diagram's elements: ${JSON.stringify(seen.cells.map((cells) =>
+                cells.map((cell) => `${cell.address} ${cell.squares.length} ${cell.place}`)))}`);
+
+        check(seen.wide <= seen.width,
+            `${name}: ${seen.wide} px of page in ${seen.width}, no sideways scroll`);
+        check(seen.boxes.every((b) => !b.over || b.signed), `${name}: a table wider than the ` +
+            `screen says so: ${JSON.stringify(seen.boxes)}`);
+        check(seen.table_font === seen.body_font,
+            `${name}: the printed table at ${seen.table_font}, the text at ${seen.body_font}`);
+        if (view.mobile) {
+            check(seen.smallest >= 11, `${name}: smallest diagram label ${seen.smallest} px`);
+        }
+        if (view.name === 'projector') {
+            check(seen.diagram_bottom - seen.table_top <= seen.screen, `${name}: the printed ` +
+                `table and the diagram share one screen (${Math.round(seen.diagram_bottom -
+                    seen.table_top)} of ${seen.screen} px)`);
+        }
+        if (view.scheme === 'dark' && !view.print) {
+            check(seen.page === 'rgb(22, 22, 22)', `${name}: the page is dark (${seen.page})`);
+        }
+        if (view.print) {
+            // Dark text on the paper's white, marks that need no background, no hints of keys.
+            const [r, g, b] = seen.color.match(/\d+/g).map(Number).map((c) => c / 255)
+                .map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+            const contrast = 1.05 / (0.2126 * r + 0.7152 * g + 0.0722 * b + 0.05);
+            check(contrast >= 7, `${name}: text ${seen.color}, ${contrast.toFixed(1)}:1 on white`);
+            check(seen.hints === 0, `${name}: no hint of pointer or keys`);
+            check(seen.mark?.includes('underline'), `${name}: marked lines underlined`);
+            check(squares.every((s) => s.border !== 'none'), `${name}: the squares have edges`);
+        }
+        if (view.forced) {
+            check(seen.cells[0][0].squares[0].border !== seen.cells[1][0].squares[0].border,
+                `${name}: the arrays' squares differ in their edges (${seen.cells.map((cells) =>
+                    cells[0].squares[0].border).join(', ')})`);
+        }
+
+        if (view.keys) {
+            // Row 3, the last, focused; then the pointer passes over row 1 and leaves.
+            await tab.focus('#bytes tbody tr:nth-child(4)');
+            const focused = await tab.evaluate(focus_survey, 3);
+            await tab.hover('#bytes tbody tr:nth-child(2)');
+            const pointed = await tab.evaluate(focus_survey, 3);
+            await tab.hover('h1');
+            const after = await tab.evaluate(focus_survey, 3);
+            check(same(focused.marked, ['cell-0-3', 'cell-1-3']) && focused.current === 2,
+                `${name}: focusing row 3 marks ${focused.marked.join(' and ')}`);
+            check(focused.said.includes(printed[3][2]) && focused.said.includes(printed[3][3]),
+                `${name}: and says so: "${focused.said}"`);
+            check(same(focused.in_view, [true, true, true]), `${name}: the row and its elements ` +
+                `are in view: ${focused.in_view}`);
+            check(focused.ring_whole, `${name}: the focus ring is whole`);
+            check(same(pointed.marked, ['cell-0-1', 'cell-0-3', 'cell-1-1', 'cell-1-3']),
+                `${name}: pointing at row 1 marks ${pointed.marked.join(', ')}`);
+            check(same(after.marked, focused.marked),
+                `${name}: once the pointer has gone, the focused row's marks stay`);
+        }
+
+        if (view.name === 'desktop') {
+            const source = await tab.evaluate(() => document.getElementById('source').textContent);
+            check(source === source_text, 'the page shows main.cpp as it stands');
+            const marked = await tab.evaluate(() => [...document.querySelectorAll('#source mark')]
+                .map((m) => m.textContent));
+            const lesson = source_text.split('\n').map((line) => line.trim()).filter((line) =>
+                /^[\w: ]+ \w+\[4\]|^[\w: ]+\* \w+ = \w+;|\+ n;/.test(line));
+            check(same(marked, lesson) && lesson.length === 6,
+                `the lesson's lines are marked: ${JSON.stringify(marked)}`);
         }
         await tab.close();
     }
 
-    const { tab } = await open(browser, views[0]);
-    const source = await tab.$eval('#source', (pre) => pre.textContent);
-    check(source === readFileSync(source_path, 'utf8'), 'the page shows main.cpp as it stands');
-    const marked = await tab.$$eval('#source mark', (marks) => marks.map((m) => m.textContent));
-    check(marked.some((line) => line.includes('first_short + n')) &&
-        marked.some((line) => line.includes('shorts[')), 'the pointer lines are marked');
-
-    // Row n lies n elements on: 2n bytes for short, 8n for double.
-    const rows = await tab.$$eval('#bytes tbody tr', (lines) => lines.map((line) =>
-        [...line.cells].map((cell) => cell.textContent)));
-    const expected = [0, 1, 2, 3].map((n) => [`pointer + ${n}`,
-        ...[2, 8].map((size) => `+${n * size} bytes${n > 0 ? ` = ${n} \u00d7 ${size}` : ''}`)]);
-    check(JSON.stringify(rows) === JSON.stringify(expected),
-        `bytes table ${JSON.stringify(rows)}`);
-    const marks = () => tab.$$eval('.diagram .marked', (cells) => cells.map((cell) => cell.id));
-    await tab.focus('#bytes tbody tr:nth-child(3)');
-    const focused = await marks();
-    await tab.hover('#bytes tbody tr:nth-child(2)');
-    const pointed = await marks();
-    check(JSON.stringify(focused) === '["short-2","double-2"]',
-        `focusing row 2 marks ${focused.join(' and ')}`);
-    check(pointed.includes('short-1') && pointed.includes('double-1'),
-        `pointing at row 1 marks ${pointed.join(' and ')}`);
-    await tab.close();
-
-    const without_script = await open(browser, views[0], { javascript: false });
-    const text = await without_script.tab.$eval('main', (main) => main.innerText);
-    check(text.includes('needs JavaScript'), 'without script, the page says what it needs');
-    const without_wasm = await open(browser, views[0], { wasm: false });
-    const shown = await without_wasm.tab.evaluate(() => ({
-        notice: !document.getElementById('no-wasm').hidden,
-        errors: !document.getElementById('errors').hidden,
-        status: document.getElementById('status').textContent,
-    }));
-    check(shown.notice && !shown.errors && shown.status === 'not run',
-        `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`);
-    const older = await open(browser, views[0], { from_base64: false });
-    const ran = await older.tab.evaluate(() => ({
-        lines: document.getElementById('table').textContent.split('\n').length - 1,
-        status: document.getElementById('status').textContent,
-    }));
-    check(ran.lines === 5 && ran.status === '0' && older.errors.length === 0,
-        `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
-            older.errors.length ? `; ${older.errors.join('; ')}` : ''})`);
+    const plain = views[0];
+    const without_script = await engine.open(plain, { javascript: false });
+    if (typeof without_script === 'string') {
+        skipped('without script', without_script);
+    } else {
+        const shown = await without_script.evaluate(() => ({
+            text: document.querySelector('main').innerText,
+            focusable: [...document.querySelectorAll('[tabindex]')].filter((element) =>
+                element.getClientRects().length > 0).map((element) => element.id),
+        }));
+        check(shown.text.includes('needs JavaScript') && !shown.text.includes('Exit status') &&
+            same(shown.focusable, ['source']),
+            `without script, the page says what it needs and shows no result (${shown.focusable})`);
+        await without_script.close();
+    }
+    const without_wasm = await engine.open(plain, { wasm: false });
+    if (typeof without_wasm === 'string') {
+        skipped('without WebAssembly', without_wasm);
+    } else {
+        const shown = await without_wasm.evaluate(() => ({
+            notice: !document.getElementById('no-wasm').hidden,
+            errors: !document.getElementById('errors').hidden,
+            status: document.getElementById('status').textContent,
+            explained: !document.getElementById('pictured').hidden,
+        }));
+        check(shown.notice && !shown.errors && shown.status === 'not run' && !shown.explained,
+            `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`);
+        await without_wasm.close();
+    }
+    const older = await engine.open(plain, { from_base64: false });
+    if (typeof older === 'string') {
+        skipped('without Uint8Array.fromBase64', older);
+    } else {
+        const ran = await older.evaluate(() => ({
+            lines: document.getElementById('table').textContent.split('\n').length - 1,
+            status: document.getElementById('status').textContent,
+        }));
+        check(ran.lines === 5 && ran.status === '0' && older.errors.length === 0,
+            `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
+                older.errors.length ? `; ${older.errors.join('; ')}` : ''})`);
+        await older.close();
+    }
 } finally {
-    await browser.close();
+    await engine.close();
     server.close();
 }
 console.log(failures.length ? `${failures.length} checks failed` : 'all checks passed');
