@@ -46,9 +46,14 @@ if (!engine_path(engine_name)) {
     console.error(`check_page.mjs: no ${engine_name} here`);
     exit(1);
 }
+// ?without=WebAssembly or ?without=fromBase64 serves the page to run as a browser without
+// WebAssembly, or one from before Uint8Array.fromBase64 (Chromium 140, Firefox 133), would.
 const server = createServer((request, response) => {
     response.setHeader('Content-Type', 'text/html; charset=utf-8');
-    response.end(page_bytes);
+    const without = new URL(request.url, 'http://host').searchParams.get('without');
+    response.end(without ? page_bytes.toString().replace('<head>', `<head><script>delete ${
+        without === 'WebAssembly' ? 'globalThis' : 'Uint8Array'}.${without};</script>`) :
+        page_bytes);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/pointer-stride.html`;
@@ -131,7 +136,7 @@ function survey() {
 // Where the focus ring of a focused row would be cut by the box it scrolls in, and which of the
 // row and its elements are out of sight.
 function focus_survey(n) {
-    const row = document.activeElement;
+    const row = document.querySelectorAll('#bytes tbody tr')[n];
     const r = row.getBoundingClientRect();
     const outer = row.closest('.scrolls').getBoundingClientRect();
     const s = getComputedStyle(row);
@@ -143,6 +148,7 @@ function focus_survey(n) {
             e.right <= innerWidth + 1;
     };
     return {
+        focused: document.activeElement === row,
         marked: [...document.querySelectorAll('.array .marked')].map((cell) => cell.id).sort(),
         current: [...document.querySelectorAll('.array [aria-current="true"]')].length,
         said: document.getElementById('marked').textContent,
@@ -282,7 +288,8 @@ try {
             const pointed = await tab.evaluate(focus_survey, 3);
             await tab.hover('h1');
             const after = await tab.evaluate(focus_survey, 3);
-            check(same(focused.marked, ['cell-0-3', 'cell-1-3']) && focused.current === 2,
+            check(focused.focused && same(focused.marked, ['cell-0-3', 'cell-1-3']) &&
+                focused.current === 2,
                 `${name}: focusing row 3 marks ${focused.marked.join(' and ')}`);
             check(focused.said.includes(printed[3][2]) && focused.said.includes(printed[3][3]),
                 `${name}: and says so: "${focused.said}"`);
@@ -291,7 +298,7 @@ try {
             check(focused.ring_whole, `${name}: the focus ring is whole`);
             check(same(pointed.marked, ['cell-0-1', 'cell-0-3', 'cell-1-1', 'cell-1-3']),
                 `${name}: pointing at row 1 marks ${pointed.marked.join(', ')}`);
-            check(same(after.marked, focused.marked),
+            check(after.focused && same(after.marked, focused.marked),
                 `${name}: once the pointer has gone, the focused row's marks stay`);
         }
 
@@ -323,7 +330,7 @@ try {
             `without script, the page says what it needs and shows no result (${shown.focusable})`);
         await without_script.close();
     }
-    const without_wasm = await engine.open(plain, { wasm: false });
+    const without_wasm = await engine.open(plain, { query: '?without=WebAssembly' });
     if (typeof without_wasm === 'string') {
         skipped('without WebAssembly', without_wasm);
     } else {
@@ -337,7 +344,7 @@ try {
             `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`);
         await without_wasm.close();
     }
-    const older = await engine.open(plain, { from_base64: false });
+    const older = await engine.open(plain, { query: '?without=fromBase64' });
     if (typeof older === 'string') {
         skipped('without Uint8Array.fromBase64', older);
     } else {
@@ -345,9 +352,9 @@ try {
             lines: document.getElementById('table').textContent.split('\n').length - 1,
             status: document.getElementById('status').textContent,
         }));
-        check(ran.lines === 5 && ran.status === '0' && older.errors.length === 0,
+        check(ran.lines === 5 && ran.status === '0' && !older.errors?.length,
             `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
-                older.errors.length ? `; ${older.errors.join('; ')}` : ''})`);
+                older.errors?.length ? `; ${older.errors.join('; ')}` : ''})`);
         await older.close();
     }
 } finally {

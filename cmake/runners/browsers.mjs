@@ -1,7 +1,7 @@
 // The three browser engines the page is checked in, each behind the same few calls, so that every
 // engine's work-arounds are here and nowhere else:
 //   const engine = await start('chromium' | 'firefox' | 'webkit', url);
-//   const tab = await engine.open(view, { javascript, wasm, from_base64 }); // or a string: why not
+//   const tab = await engine.open(view, { javascript, query }); // or a string: why it cannot
 //   await tab.evaluate(fn, ...args); await tab.focus(selector); await tab.hover(selector);
 //   tab.requests, tab.errors; await tab.close(); await engine.close();
 // A view is { name, width, height, scale, mobile, scheme: 'light' | 'dark', print, forced }.
@@ -38,26 +38,19 @@ export function engine_path(name) {
     return {
         chromium: () => chromium_path(),
         firefox: () => on_path(env.FIREFOX || 'firefox-esr') || on_path('firefox'),
-        webkit: () => on_path(env.WEBKIT_WEBDRIVER || 'WebKitWebDriver') && on_path('Xvfb'),
+        webkit: () => on_path('Xvfb') && on_path(env.WEBKIT_WEBDRIVER || 'WebKitWebDriver'),
     }[name]();
 }
 
-// Before the page's own script: as a browser without WebAssembly, or one from before
-// Uint8Array.fromBase64 (Chromium 140, Firefox 133, WebKit 18.2), has it.
-const older = ({ wasm = true, from_base64 = true }) => `${wasm ? '' : 'delete globalThis.WebAssembly;'}${
-    from_base64 ? '' : 'delete Uint8Array.fromBase64;'}`;
-
 // A puppeteer page as a tab, with what it asked for and logged.
-async function puppeteer_tab(browser, url, view, options) {
+async function puppeteer_tab(browser, view) {
     const tab = await browser.newPage();
     const requests = [];
     const errors = [];
-    tab.on('request', (request) => requests.push(request.url()));
+    tab.on('request', (request) => request.url().startsWith('data:') ||
+        requests.push(request.url()));
     tab.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
     tab.on('pageerror', (error) => errors.push(String(error)));
-    if (older(options)) {
-        await tab.evaluateOnNewDocument(older(options));
-    }
     await tab.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.scale ??
         1, isMobile: Boolean(view.mobile), hasTouch: Boolean(view.mobile) });
     return { tab, requests, errors };
@@ -68,14 +61,14 @@ async function chromium(url) {
         args: chromium_flags });
     return {
         async open(view, options = {}) {
-            const { tab, requests, errors } = await puppeteer_tab(browser, url, view, options);
+            const { tab, requests, errors } = await puppeteer_tab(browser, view);
             await tab.setJavaScriptEnabled(options.javascript ?? true);
             // puppeteer's own call knows no forced-colors; Chromium's DevTools protocol does.
             const devtools = await tab.createCDPSession();
             await devtools.send('Emulation.setEmulatedMedia', { media: view.print ? 'print' : '',
                 features: [{ name: 'prefers-color-scheme', value: view.scheme ?? 'light' },
                     { name: 'forced-colors', value: view.forced ? 'active' : 'none' }] });
-            await tab.goto(url, { waitUntil: 'load' });
+            await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
             return wrap_puppeteer(tab, requests, errors);
         },
         close: () => browser.close(),
@@ -83,8 +76,9 @@ async function chromium(url) {
 }
 
 // Firefox over BiDi takes a colour scheme, forced colours and no script only as preferences, set
-// when it starts, so there is one Firefox for each such set; it cannot show print media. Its
-// favicon from data: is no request in its log, as it is none in Chromium's.
+// when it starts, so there is one Firefox for each such set; it cannot show print media. It logs
+// the favicon from data: as a request, which it is not: what is in the page is left out of the
+// log, for both puppeteer's engines.
 async function firefox(url) {
     const browsers = new Map();
     const launch = async (prefs) => {
@@ -105,8 +99,8 @@ async function firefox(url) {
                 'browser.display.document_color_use': view.forced ? 2 : 0,
                 'javascript.enabled': options.javascript ?? true,
             });
-            const { tab, requests, errors } = await puppeteer_tab(browser, url, view, options);
-            await tab.goto(url, { waitUntil: 'load' });
+            const { tab, requests, errors } = await puppeteer_tab(browser, view);
+            await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
             return wrap_puppeteer(tab, requests, errors);
         },
         close: () => Promise.all([...browsers.values()].map((browser) => browser.close())),
@@ -135,8 +129,8 @@ const free_port = () => new Promise((resolve) => {
 // scheme and script setting (its --dark-mode and --enable-javascript), a window no narrower than
 // MiniBrowser's 447 px, so narrower views are drawn in a frame of their width, as a phone's
 // screen is the width its page lays out to. It has no print media, forced colours or device
-// scale, no log of requests or console, and no way to run a script before the page's; a table
-// row takes no pointer, so the pointer goes to the row's first cell.
+// scale, and no log of requests or console; a table row takes no pointer, so the pointer goes to
+// the row's first cell; a frame takes the focus only from input, so a click comes first.
 async function webkit(url) {
     const display = `:${90 + Math.floor(Math.random() * 900)}`;
     const xvfb = spawn(on_path('Xvfb'), [display, '-screen', '0', '1920x1200x24', '-nolisten',
@@ -153,7 +147,7 @@ async function webkit(url) {
                     body: body && JSON.stringify(body) });
                 const { value } = await response.json();
                 if (!response.ok) {
-                    throw new Error(`WebDriver ${path}: ${value?.message ?? response.status}`);
+                    throw new Error(`WebDriver ${path}: ${value?.error} ${value?.message ?? response.status}`);
                 }
                 return value;
             } catch (error) {
@@ -165,17 +159,19 @@ async function webkit(url) {
             }
         }
     };
-    const sessions = new Map();
+    // The driver holds one session at a time: a view with other settings ends the last one.
+    let current = { key: null, id: null };
+    const end = () => current.id && call('DELETE', `/session/${current.id}`).catch(() => {});
     const session = async (args) => {
         const key = args.join(' ');
-        if (!sessions.has(key)) {
+        if (current.key !== key) {
+            await end();
             const { sessionId } = await call('POST', '/session', { capabilities: {
                 firstMatch: [{}], alwaysMatch: { 'webkitgtk:browserOptions': {
-                    binary: env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
                     args: ['--automation', ...args] } } } });
-            sessions.set(key, sessionId);
+            current = { key, id: sessionId };
         }
-        return sessions.get(key);
+        return current.id;
     };
     const smallest = 447;
     return {
@@ -184,16 +180,14 @@ async function webkit(url) {
                 return `WebKitGTK's WebDriver cannot show ${view.print ? 'print media' :
                     'forced colours'}`;
             }
-            if (older(options)) {
-                return 'WebKitGTK\'s WebDriver cannot run a script before the page\'s';
-            }
             const id = await session([...(view.scheme === 'dark' ? ['--dark-mode'] : []),
                 `--enable-javascript=${options.javascript ?? true}`]);
             const at = (path) => `/session/${id}${path}`;
             const framed = view.width < smallest;
+            let frame = null;
             await call('POST', at('/window/rect'), { width: Math.max(view.width, smallest) + 40,
                 height: view.height + 140 });
-            await call('POST', at('/url'), { url: framed ? 'about:blank' : url });
+            await call('POST', at('/url'), { url: framed ? 'about:blank' : url + (options.query ?? '') });
             if (framed) {
                 // The frame fills the window's top left, as the page would fill a phone's screen.
                 await call('POST', at('/execute/sync'), { script: `document.body.style.margin = 0;
@@ -203,8 +197,8 @@ async function webkit(url) {
                     return new Promise((resolve) => {
                         frame.onload = resolve;
                         document.body.append(frame);
-                    }).then(() => null);`, args: [url] });
-                const frame = await call('POST', at('/element'), { using: 'css selector',
+                    }).then(() => null);`, args: [url + (options.query ?? '')] });
+                frame = await call('POST', at('/element'), { using: 'css selector',
                     value: 'iframe' });
                 await call('POST', at('/frame'), { id: frame });
             } else {
@@ -216,8 +210,6 @@ async function webkit(url) {
                 await call('POST', at('/window/rect'), { width: view.width + 40 + view.width -
                     inner[0], height: view.height + 140 + view.height - inner[1] });
             }
-            const element = async (selector) => call('POST', at('/element'),
-                { using: 'css selector', value: selector });
             return {
                 requests: null, errors: null,
                 evaluate: (fn, ...args) => call('POST', at('/execute/async'), {
@@ -225,10 +217,24 @@ async function webkit(url) {
                         Promise.resolve((${fn}).apply(null, [...arguments].slice(0, -1)))
                             .then(done, (error) => done({ error: String(error) }));`,
                     args }),
-                focus: async (selector) => call('POST', at('/execute/sync'), { script:
-                    'document.querySelector(arguments[0]).focus();', args: [selector] }),
+                focus: async (selector) => {
+                    if (frame) {
+                        // A frame takes the focus only from input, as a tap gives it on a
+                        // phone: a click on the page's heading, then the script's focus.
+                        const heading = await call('POST', at('/element'), {
+                            using: 'css selector', value: 'h1' });
+                        await call('POST', at(`/element/${Object.values(heading)[0]}/click`), {});
+                    }
+                    await call('POST', at('/execute/sync'), { script:
+                        'document.querySelector(arguments[0]).focus();', args: [selector] });
+                },
                 hover: async (selector) => {
-                    const target = await element(`${selector} > :first-child`);
+                    // As puppeteer's hover does, into view first.
+                    const target = await call('POST', at('/execute/sync'), { script: `let e =
+                        document.querySelector(arguments[0]);
+                        e = e.tagName === 'TR' ? e.cells[0] : e;
+                        e.scrollIntoView({ block: 'nearest' });
+                        return e;`, args: [selector] });
                     await call('POST', at('/actions'), { actions: [{ type: 'pointer', id: 'mouse',
                         actions: [{ type: 'pointerMove', duration: 0, origin: target, x: 0,
                             y: 0 }] }] });
@@ -241,9 +247,7 @@ async function webkit(url) {
             };
         },
         async close() {
-            for (const id of sessions.values()) {
-                await call('DELETE', `/session/${id}`).catch(() => {});
-            }
+            await end();
             driver.kill();
             xvfb.kill();
         },
