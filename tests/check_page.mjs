@@ -10,16 +10,16 @@
 // the page shows src/main.cpp with its lesson's lines marked; without script or WebAssembly it
 // says what it needs and shows no result; without Uint8Array.fromBase64 it still runs; and it is
 // at most 36 KiB. What an engine cannot be made to show is reported as skipped.
-// Usage: node check_page.mjs PAGE.html MAIN.cpp ENGINE [TYPES]
-// ENGINE is chromium, firefox or webkit (cmake/runners/browsers.mjs); TYPES, as "int|long double",
-// are the element types MAIN.cpp declares, read from it by default.
+// Usage: [ENGINE=chromium|firefox|webkit] node check_page.mjs PAGE.html MAIN.cpp
+// ENGINE names the browser engine (cmake/runners/browsers.mjs), chromium by default.
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
-import { argv, exit } from 'node:process';
+import { argv, env, exit } from 'node:process';
 import { engine_path, start } from '../cmake/runners/browsers.mjs';
 
-const [page_path, source_path, engine_name, types_given] = argv.slice(2);
+const [page_path, source_path] = argv.slice(2);
+const engine_name = env.ENGINE || 'chromium';
 const page_bytes = readFileSync(page_path);
 const source_text = readFileSync(source_path, 'utf8');
 const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
@@ -38,7 +38,7 @@ const budget = 36 * 1024;
 check(page_bytes.length <= budget, `the page is ${page_bytes.length} bytes, at most ${budget}`);
 
 // The two element types, as the source declares its arrays of four.
-const types = types_given ? types_given.split('|') : [...source_text.matchAll(
+const types = [...source_text.matchAll(
     /^\s*([A-Za-z_][\w: ]*?)\s+\w+\[4\]/gm)].map((found) => found[1]);
 check(types.length === 2, `${source_path} declares two arrays of four: ${types.join(', ')}`);
 
