@@ -1,7 +1,8 @@
 // Remakes the README's pictures of the page from a real build, in headless Chromium:
 // docs/page.png (desktop, 900 by 1180 CSS px) and docs/page-phone.png (a 390 px phone, its first
 // screen, at twice its CSS pixels); with a third argument, also dark.png there (a dark
-// preference) and auto-dark.png (Chromium's automatic dark mode on the light page), to look at.
+// preference), auto-dark.png (Chromium's automatic dark mode on the light page) and print.png
+// (the whole page as it prints, with a dark preference), to look at.
 // Usage: node docs/screenshots.mjs build/web/pointer-stride.html docs [FOLDER FOR THE DARK ONES]
 // CHROMIUM names the browser, chromium on PATH by default.
 import { resolve } from 'node:path';
@@ -12,15 +13,16 @@ import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
 
 const [page, out, dark] = argv.slice(2);
 const url = pathToFileURL(resolve(page)).href;
-const shoot = async (file, viewport, scheme, flags = []) => {
+const shoot = async (file, viewport, scheme, flags = [], media = 'screen') => {
     const browser = await puppeteer.launch({
         executablePath: chromium_path(), args: [...chromium_flags, '--hide-scrollbars', ...flags],
     });
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
     await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    await tab.emulateMediaType(media);
     await tab.goto(url, { waitUntil: 'load' });
-    await tab.screenshot({ path: file });
+    await tab.screenshot({ path: file, fullPage: media === 'print' });
     await browser.close();
     console.log(file);
 };
@@ -32,4 +34,5 @@ if (dark) {
     await shoot(`${dark}/dark-phone.png`, { ...phone, height: 1600 }, 'dark');
     await shoot(`${dark}/auto-dark.png`, { width: 900, height: 1400 }, 'light',
         ['--enable-features=WebContentsForceDark']);
+    await shoot(`${dark}/print.png`, { width: 800, height: 1000 }, 'dark', [], 'print');
 }
