@@ -1,12 +1,14 @@
 // Measures the page against its floor: the same page with its table as static text, made from
-// the page itself once it has run, with the program (the Emscripten runtime and its WebAssembly)
-// taken out and the page's own script left in, so the two differ only in running the program.
+// the page itself once it has run, with the program (its WebAssembly, and Emscripten's runtime,
+// which holds the page's own script) taken out, so the two differ only in running the program.
 // Both are served alone on 127.0.0.1 and opened in headless Chromium 20 times each, in turn; for
 // each, load-to-table is the time from the start of navigation to the moment the table's five
-// lines are in the document. Prints the sizes (raw and gzipped) and the medians, and fails
-// unless the page is at most 36 KiB and its median at most 1.3 times the floor's. Other pages
-// named after the first (earlier builds, say) are loaded in the same turns and measured against
-// the same floor, so that one run compares them; the targets are the first page's.
+// lines are in the document. For a page, script-to-table is the time from the moment its
+// WebAssembly is in the document, just before the runtime runs, to that same moment: the
+// program's own cost, with far less noise. Prints the sizes (raw and gzipped) and the medians, and
+// fails unless the page is at most 36 KiB and its median load at most 1.3 times the floor's.
+// Other pages named after the first (earlier builds, say) are loaded in the same turns and
+// measured against the same floor, so that one run compares them; the targets are the first's.
 // Usage: node bench/page.mjs [PAGE.html [OTHER.html...]] (build/web/pointer-stride.html by
 // default; CHROMIUM names the browser, chromium on PATH by default; needs npm ci)
 import { readFileSync } from 'node:fs';
@@ -56,6 +58,9 @@ async function load_to_table(path) {
     await tab.evaluateOnNewDocument(() => {
         const seen = () => {
             const table = document.getElementById('table');
+            if (globalThis.scriptAt === undefined && document.getElementById('program-wasm')) {
+                globalThis.scriptAt = performance.now();
+            }
             if (globalThis.tableAt === undefined && table &&
                     table.textContent.split('\n').length > 5) {
                 globalThis.tableAt = performance.now();
@@ -66,17 +71,21 @@ async function load_to_table(path) {
         document.addEventListener('DOMContentLoaded', seen);
     });
     await tab.goto(`${base}${path}`, { waitUntil: 'load' });
-    const at = await tab.evaluate(() => globalThis.tableAt);
+    const at = await tab.evaluate(() => [globalThis.tableAt, globalThis.tableAt -
+        globalThis.scriptAt]);
     await context.close();
     return at;
 }
 
 const measured = [...pages, { name: 'floor', path: '/floor.html' }];
 const times = Object.fromEntries(measured.map(({ path }) => [path, []]));
+const script_times = Object.fromEntries(measured.map(({ path }) => [path, []]));
 for (let run = 0; run < runs; ++run) {
     const order = run % 2 ? [...measured].reverse() : measured;
     for (const { path } of order) {
-        times[path].push(await load_to_table(path));
+        const [load, script] = await load_to_table(path);
+        times[path].push(load);
+        script_times[path].push(script);
     }
 }
 await browser.close();
@@ -95,6 +104,11 @@ for (const { name, path } of measured) {
         `${String(gzipSync(bytes, { level: 9 }).length).padStart(6)} gzipped; load-to-table ` +
         `median ${median(t).toFixed(1)} ms (${Math.min(...t).toFixed(1)} to ` +
         `${Math.max(...t).toFixed(1)}) in ${t.length} runs`);
+    const s = script_times[path];
+    if (path !== '/floor.html') {
+        console.log(`${''.padEnd(width)} script-to-table median ${median(s).toFixed(2)} ms (${
+            Math.min(...s).toFixed(2)} to ${Math.max(...s).toFixed(2)})`);
+    }
 }
 const ratio = (path) => median(times[path]) / median(times['/floor.html']);
 for (const { name, path } of pages.slice(1)) {

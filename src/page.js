@@ -147,7 +147,6 @@ function explain() {
   document.getElementById('explained').hidden = false;
   document.getElementById('pictured').hidden = false;
   showMarks();
-  showWidth();
 }
 
 // A table wider than the screen says so below it, or its right-hand column would be out of sight
@@ -168,10 +167,13 @@ Module['printErr'] = function (line) {
 };
 Module['onExit'] = function (code) {
   exitStatus.textContent = code;
-  // The rest of the page comes later than the program.
-  document.addEventListener('DOMContentLoaded', explain);
-  showWidth();
-  addEventListener('resize', showWidth);
+  // The rest of the page comes later than the program; and the widths are left until it is all
+  // there, as asking for one now would lay the page out while it is still being read.
+  document.addEventListener('DOMContentLoaded', function () {
+    explain();
+    showWidth();
+    addEventListener('resize', showWidth);
+  });
 };
 // Once main has returned and onExit has shown its status, there is nothing left to stop. The
 // runtime's own way to quit is to throw, and a browser makes each throw costly: it works out where
