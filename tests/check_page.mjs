@@ -152,8 +152,10 @@ function focus_survey(n) {
         marked: [...document.querySelectorAll('.array .marked')].map((cell) => cell.id).sort(),
         current: [...document.querySelectorAll('.array [aria-current="true"]')].length,
         said: document.getElementById('marked').textContent,
-        ring_whole: r.left - ring >= outer.left && r.right + ring <= outer.right &&
-            r.top - ring >= outer.top && r.bottom + ring <= outer.bottom,
+        // Only a document with the focus draws a ring (:focus): null where it has none.
+        ring_whole: row.matches(':focus') ? r.left - ring >= outer.left &&
+            r.right + ring <= outer.right && r.top - ring >= outer.top &&
+            r.bottom + ring <= outer.bottom : null,
         in_view: [row, document.getElementById(`cell-0-${n}`),
             document.getElementById(`cell-1-${n}`)].map(seen),
     };
@@ -295,7 +297,11 @@ try {
                 `${name}: and says so: "${focused.said}"`);
             check(same(focused.in_view, [true, true, true]), `${name}: the row and its elements ` +
                 `are in view: ${focused.in_view}`);
-            check(focused.ring_whole, `${name}: the focus ring is whole`);
+            if (focused.ring_whole === null) {
+                skipped(`${name}: the focus ring`, 'the browser gave the page no focus to draw it');
+            } else {
+                check(focused.ring_whole, `${name}: the focus ring is whole`);
+            }
             check(same(pointed.marked, ['cell-0-1', 'cell-0-3', 'cell-1-1', 'cell-1-3']),
                 `${name}: pointing at row 1 marks ${pointed.marked.join(', ')}`);
             check(after.focused && same(after.marked, focused.marked),
