@@ -20,7 +20,7 @@ function typeName(side) {
   return document.querySelector('[data-type="' + side + '"]').textContent;
 }
 
-// A row's cells: those of the table's rows and of the picture's elements.
+// Element n of array 0 or 1 in the picture, which row n of the bytes table marks.
 function cell(side, n) {
   return document.getElementById('cell-' + side + '-' + n);
 }
