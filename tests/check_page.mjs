@@ -321,12 +321,18 @@ try {
         await tab.close();
     }
 
-    const plain = views[0];
-    const without_script = await engine.open(plain, { javascript: false });
-    if (typeof without_script === 'string') {
-        skipped('without script', without_script);
-    } else {
-        const shown = await without_script.evaluate(() => ({
+    // The desktop view opened with options, handed to checks, or why the engine cannot open it.
+    const plainly = async (what, options, checks) => {
+        const tab = await engine.open(views[0], options);
+        if (typeof tab === 'string') {
+            skipped(what, tab);
+            return;
+        }
+        await checks(tab);
+        await tab.close();
+    };
+    await plainly('without script', { javascript: false }, async (tab) => {
+        const shown = await tab.evaluate(() => ({
             text: document.querySelector('main').innerText,
             focusable: [...document.querySelectorAll('[tabindex]')].filter((element) =>
                 element.getClientRects().length > 0).map((element) => element.id),
@@ -334,13 +340,9 @@ try {
         check(shown.text.includes('needs JavaScript') && !shown.text.includes('Exit status') &&
             same(shown.focusable, ['source']),
             `without script, the page says what it needs and shows no result (${shown.focusable})`);
-        await without_script.close();
-    }
-    const without_wasm = await engine.open(plain, { query: '?without=WebAssembly' });
-    if (typeof without_wasm === 'string') {
-        skipped('without WebAssembly', without_wasm);
-    } else {
-        const shown = await without_wasm.evaluate(() => ({
+    });
+    await plainly('without WebAssembly', { query: '?without=WebAssembly' }, async (tab) => {
+        const shown = await tab.evaluate(() => ({
             notice: !document.getElementById('no-wasm').hidden,
             errors: !document.getElementById('errors').hidden,
             status: document.getElementById('status').textContent,
@@ -348,21 +350,17 @@ try {
         }));
         check(shown.notice && !shown.errors && shown.status === 'not run' && !shown.explained,
             `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`);
-        await without_wasm.close();
-    }
-    const older = await engine.open(plain, { query: '?without=fromBase64' });
-    if (typeof older === 'string') {
-        skipped('without Uint8Array.fromBase64', older);
-    } else {
-        const ran = await older.evaluate(() => ({
-            lines: document.getElementById('table').textContent.split('\n').length - 1,
-            status: document.getElementById('status').textContent,
-        }));
-        check(ran.lines === 5 && ran.status === '0' && !older.errors?.length,
-            `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
-                older.errors?.length ? `; ${older.errors.join('; ')}` : ''})`);
-        await older.close();
-    }
+    });
+    await plainly('without Uint8Array.fromBase64', { query: '?without=fromBase64' },
+        async (tab) => {
+            const ran = await tab.evaluate(() => ({
+                lines: document.getElementById('table').textContent.split('\n').length - 1,
+                status: document.getElementById('status').textContent,
+            }));
+            check(ran.lines === 5 && ran.status === '0' && !tab.errors?.length,
+                `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
+                    tab.errors?.length ? `; ${tab.errors.join('; ')}` : ''})`);
+        });
 } finally {
     await engine.close();
     server.close();

@@ -9,29 +9,10 @@
 // its WebDriver (WebKitWebDriver, which opens MiniBrowser) in an X server of its own (Xvfb).
 // CHROMIUM, FIREFOX and WEBKIT_WEBDRIVER name the programs; found on PATH by default.
 import { spawn } from 'node:child_process';
-import { accessSync, constants } from 'node:fs';
 import { createServer } from 'node:net';
-import { delimiter, join } from 'node:path';
 import { env } from 'node:process';
 import puppeteer from 'puppeteer-core';
-import { chromium_flags, chromium_path } from './chromium.mjs';
-
-export const engine_names = ['chromium', 'firefox', 'webkit'];
-
-const on_path = (name) => {
-    if (name.includes('/')) {
-        return name;
-    }
-    for (const dir of (env.PATH || '').split(delimiter)) {
-        try {
-            accessSync(join(dir, name), constants.X_OK);
-            return join(dir, name);
-        } catch {
-            // not in this folder
-        }
-    }
-    return null;
-};
+import { chromium_flags, chromium_path, on_path } from './chromium.mjs';
 
 // The program each engine needs, or null where this machine has none.
 export function engine_path(name) {
@@ -202,8 +183,6 @@ async function webkit(url) {
                     value: 'iframe' });
                 await call('POST', at('/frame'), { id: frame });
             } else {
-                await call('POST', at('/window/rect'), { width: view.width + 40, height:
-                    view.height + 140 });
                 // The window's frame and toolbar take some of it: make the page's own width right.
                 const inner = await call('POST', at('/execute/sync'), { script:
                     'return [innerWidth, innerHeight];', args: [] });

@@ -12,18 +12,21 @@ export const chromium_flags = [...(process.getuid?.() === 0 ? ['--no-sandbox'] :
     '--disable-gpu', '--no-first-run', '--disable-sync', '--disable-background-networking',
     '--disable-component-update', '--disable-quic'];
 
-// The browser's full path, which puppeteer-core needs, or null if there is none.
-export function chromium_path() {
-    if (chromium_name.includes('/')) {
-        return chromium_name;
+// A program's full path, from PATH unless the name has a folder in it, or null if there is none.
+export function on_path(name) {
+    if (name.includes('/')) {
+        return name;
     }
     for (const dir of (env.PATH || '').split(delimiter)) {
         try {
-            accessSync(join(dir, chromium_name), constants.X_OK);
-            return join(dir, chromium_name);
+            accessSync(join(dir, name), constants.X_OK);
+            return join(dir, name);
         } catch {
             // not in this folder
         }
     }
     return null;
 }
+
+// The browser's full path, which puppeteer-core needs, or null if there is none.
+export const chromium_path = () => on_path(chromium_name);
