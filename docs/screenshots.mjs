@@ -13,14 +13,16 @@ import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
 
 const [page, out, dark] = argv.slice(2);
 const url = pathToFileURL(resolve(page)).href;
-const shoot = async (file, viewport, scheme, flags = [], media = 'screen') => {
+const shoot = async (file, viewport, scheme, flags = [], media = '') => {
     const browser = await puppeteer.launch({
         executablePath: chromium_path(), args: [...chromium_flags, '--hide-scrollbars', ...flags],
     });
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
-    await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-    await tab.emulateMediaType(media);
+    // In one call: puppeteer's emulateMediaType and emulateMediaFeatures each clear the other's.
+    const devtools = await tab.createCDPSession();
+    await devtools.send('Emulation.setEmulatedMedia', { media,
+        features: [{ name: 'prefers-color-scheme', value: scheme }] });
     await tab.goto(url, { waitUntil: 'load' });
     await tab.screenshot({ path: file, fullPage: media === 'print' });
     await browser.close();
