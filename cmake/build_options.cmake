@@ -2,12 +2,14 @@
 # compile and link options: every program and test links it. The one setting made for the whole
 # tree is CMAKE_CXX_EXTENSIONS, in the top CMakeLists.txt, since a target's property is not passed
 # on to those that link it.
+# The hosted page's compiler takes the same standard and warnings, from these two.
+set(pointer_stride_cxx_standard 17)
+set(pointer_stride_warnings -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
 add_library(pointer_stride_options INTERFACE)
-target_compile_features(pointer_stride_options INTERFACE cxx_std_17)
+target_compile_features(pointer_stride_options INTERFACE cxx_std_${pointer_stride_cxx_standard})
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(pointer_stride_options INTERFACE
-        -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+    target_compile_options(pointer_stride_options INTERFACE ${pointer_stride_warnings})
 endif()
 
 # WebAssembly, run by Node: through Emscripten, a console program or with POINTER_STRIDE_PAGE a web

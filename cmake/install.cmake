@@ -59,8 +59,14 @@ else()
     file(CONFIGURE OUTPUT readme/README CONTENT "${readme}" NEWLINE_STYLE LF)
     install(FILES ${PROJECT_BINARY_DIR}/readme/README DESTINATION ${doc_dir})
 endif()
+# The hosted page's folder (cmake/host/host.cmake) has a README of its own.
+if(POINTER_STRIDE_PAGE)
+    file(READ docs/readme/host.txt readme_hosting)
+    string(REPLACE "${readme_running}" "${readme_hosting}" readme_host "${readme}")
+    file(CONFIGURE OUTPUT readme/host/README.txt CONTENT "${readme_host}" NEWLINE_STYLE CRLF)
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    docs/readme/about.txt.in docs/readme/${readme_kind}.txt)
+    docs/readme/about.txt.in docs/readme/${readme_kind}.txt docs/readme/host.txt)
 
 # The copyright file in Debian's machine-readable format, made from LICENSE so the two cannot
 # differ: its holders and years, then the licence text, each line indented by one space and an

@@ -1,7 +1,9 @@
 # Makes the page, one HTML file that works from file:// and any static host, from
 # src/page.html.in: into it go main.cpp, HTML-escaped with its lesson's lines marked, and the two
 # element types its arrays are declared with, which the page's words name; the program's
-# WebAssembly, in base64; and Emscripten's runtime, which decodes and starts it.
+# WebAssembly, in base64; and Emscripten's runtime, which decodes and starts it. The hosted page
+# (cmake/host/host.cmake, which includes this) adds EDIT, its editor, with the form of an array
+# that the editor's script reads an edited program's types by.
 # Usage: cmake -DSHELL=page.html.in -DSOURCE=main.cpp -DRUNTIME=pointer-stride.js
 #              -DWASM=pointer-stride.wasm -DNODE=node -DOUTPUT=pointer-stride.html -P page.cmake
 file(READ ${SOURCE} page_source)
@@ -41,4 +43,11 @@ execute_process(COMMAND ${NODE} -e
         "process.stdout.write(require('fs').readFileSync(process.argv[1], 'base64'))" ${WASM}
     OUTPUT_VARIABLE page_wasm COMMAND_ERROR_IS_FATAL ANY)
 
+set(page_edit "")
+if(EDIT)
+    string(REPLACE "&" "&amp;" array_form "${array}")
+    string(REPLACE "\"" "&quot;" array_form "${array_form}")
+    file(READ ${EDIT} page_edit)
+    string(CONFIGURE "${page_edit}" page_edit @ONLY)
+endif()
 configure_file(${SHELL} ${OUTPUT} @ONLY)

@@ -69,14 +69,24 @@ function hexStep(from, to, size) {
     ' = ' + size + '.';
 }
 
-// Everything below the table, from its addresses; a table of another form is left as it is.
+// Everything below the table, from its addresses; a table of another form is left as it is. The
+// hosted page's editor calls it again for each program it runs (explainTable), so it starts
+// afresh; it says whether it found a table.
 function explain() {
+  var body = document.querySelector('#bytes tbody');
+  var explained = document.getElementById('explained');
+  var pictured = document.getElementById('pictured');
+  explained.hidden = pictured.hidden = true;
+  body.textContent = '';
+  document.getElementById('array-0').textContent = '';
+  document.getElementById('array-1').textContent = '';
+  focused = pointed = -1;
   var lines = printed.textContent.split('\n');
   var rows = lines.slice(1, 5).map(function (line) {
     return /^pointer \+(\d): +([0-9A-F]+) +([0-9A-F]+)$/.exec(line);
   });
   if (lines.length !== 6 || rows.indexOf(null) !== -1) {
-    return;
+    return false;
   }
   var at = function (n, side) { return parseInt(rows[n][side + 2], 16); };
   var sizes = [at(1, 0) - at(0, 0), at(1, 1) - at(0, 1)];
@@ -84,7 +94,7 @@ function explain() {
     for (var side = 0; side < 2; ++side) {
       if (Number(rows[n][1]) !== n || sizes[side] < 1 || at(n, side) - at(0, side) !==
           n * sizes[side]) {
-        return;
+        return false;
       }
     }
   }
@@ -93,7 +103,6 @@ function explain() {
   });
   document.getElementById('hex').textContent = hexStep(rows[0][3], rows[1][3], sizes[1]);
 
-  var body = document.querySelector('#bytes tbody');
   rows.forEach(function (row, n) {
     var line = body.insertRow();
     line.tabIndex = 0;
@@ -144,9 +153,9 @@ function explain() {
     line.addEventListener('mouseenter', function () { pointed = n; showMarks(); });
     line.addEventListener('mouseleave', function () { pointed = -1; showMarks(); });
   });
-  document.getElementById('explained').hidden = false;
-  document.getElementById('pictured').hidden = false;
+  explained.hidden = pictured.hidden = false;
   showMarks();
+  return true;
 }
 
 // A table wider than the screen says so below it, or its right-hand column would be out of sight
@@ -156,6 +165,12 @@ function showWidth() {
     box.nextElementSibling.hidden = box.scrollWidth <= box.clientWidth;
   });
 }
+
+self['explainTable'] = function () {
+  var found = explain();
+  showWidth();
+  return found;
+};
 
 Module['print'] = function (line) {
   printed.textContent += line + '\n';

@@ -1,0 +1,43 @@
+// The hosted page's service worker: it keeps a copy of each file of this folder that the page
+// fetches, so that after one visit, and one run for the compiler, the page works offline. While
+// the server answers, the page and its scripts come fresh from it; the compiler's files, which
+// are large and change only with its version (in this script's address), come from the copy.
+const copies = `pointer-stride ${new URL(location.href).searchParams.get('compiler')}`;
+
+self.addEventListener('install', (event) => {
+  // The page itself was fetched before this worker was there to keep it.
+  event.waitUntil(caches.open(copies).then((cache) => cache.addAll(['./', 'edit.js', 'edit.css']))
+    .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name !== copies)
+      .map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+async function fetchAndKeep(request) {
+  const response = await fetch(request);
+  if (response.ok) {
+    const cache = await caches.open(copies);
+    await cache.put(request, response.clone());
+  }
+  return response;
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) {
+    return;
+  }
+  if (new URL(request.url).pathname.includes('/clang/')) {
+    event.respondWith(caches.match(request).then((kept) => kept || fetchAndKeep(request)));
+    return;
+  }
+  event.respondWith(fetchAndKeep(request).catch(async () => {
+    const kept = (await caches.match(request)) ||
+      (request.mode === 'navigate' ? await caches.match('./') : undefined);
+    return kept || Response.error();
+  }));
+});
