@@ -196,7 +196,7 @@ function showRun(ran, types) {
     ending = 'It was stopped after ' + timeLimit + ' seconds, still running: does a loop never end?';
   } else if (ran.fault) {
     exitStatus.textContent = 'none: it crashed';
-    ending = 'It crashed: ' + ran.fault + '.';
+    ending = 'It crashed: WebAssembly stopped it (' + ran.fault + ').';
   } else if (ran.cut) {
     exitStatus.textContent = 'none: it was stopped';
     ending = 'It printed more than ' + outputLimit / 1024 + ' KiB, so it was stopped and what it ' +
@@ -205,6 +205,11 @@ function showRun(ran, types) {
     exitStatus.textContent = ran.status;
     ending = 'It ran, with exit status ' + ran.status + '.';
   }
+  if (ran.stopped || ran.fault || ran.cut) {
+    document.getElementById('explained').hidden = true;
+    document.getElementById('pictured').hidden = true;
+    return ending;
+  }
   if (types) {
     document.querySelectorAll('[data-type]').forEach(function (name) {
       name.textContent = types[Number(name.dataset.type)];
@@ -212,8 +217,8 @@ function showRun(ran, types) {
   }
   if (types && self.explainTable()) {
     return ending + ' What it printed, its sizes and the picture above are the edited program\'s: ' +
-      document.querySelector('[data-size="0"]').textContent + ' a ' + types[0] + ', ' +
-      document.querySelector('[data-size="1"]').textContent + ' a ' + types[1] + '.';
+      document.querySelector('[data-size="0"]').textContent + ' per ' + types[0] + ', ' +
+      document.querySelector('[data-size="1"]').textContent + ' per ' + types[1] + '.';
   }
   document.getElementById('explained').hidden = true;
   document.getElementById('pictured').hidden = true;

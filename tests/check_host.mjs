@@ -1,0 +1,200 @@
+// The hosted page, as a learner uses it, in Chromium: served over http, it fetches nothing large
+// until the first run, and says how much that run fetches; an edited main.cpp compiles and runs
+// and the page tells of the new program; a compile error shows its line; a program that never
+// ends, one that prints without end, one that crashes and one that prints HTML are each stopped
+// or shown for what they are, and the next run works; the reset brings back the built program;
+// and after one visit the page works with the server gone. Opened as a file, it says how to
+// serve it.
+// Usage: node check_host.mjs FOLDER main.cpp
+import { existsSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { extname, join, normalize } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { argv, exit } from 'node:process';
+import { engine_path, start } from '../cmake/runners/browsers.mjs';
+
+const [folder, source_path] = argv.slice(2);
+const source_text = readFileSync(source_path, 'utf8');
+const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+    'utf8');
+const failures = [];
+const check = (ok, what) => {
+    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+    if (!ok) {
+        failures.push(what);
+    }
+};
+if (!engine_path('chromium')) {
+    console.error('check_host.mjs: no chromium here');
+    exit(1);
+}
+
+// A static server, as a teacher's would be: .wasm as application/wasm, and the .gz beside a
+// file in its place where the browser takes gzip. It counts the bytes it sends.
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+    '.wasm': 'application/wasm', '.tar': 'application/x-tar', '.txt': 'text/plain' };
+let sent = 0;
+const asked = [];
+const server = createServer((request, response) => {
+    const path = new URL(request.url, 'http://host').pathname;
+    asked.push(path);
+    const file = join(folder, normalize(path.endsWith('/') ? `${path}index.html` : path));
+    if (!file.startsWith(folder) || !existsSync(file)) {
+        response.writeHead(404).end();
+        return;
+    }
+    const zipped = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') &&
+        existsSync(`${file}.gz`);
+    const body = readFileSync(zipped ? `${file}.gz` : file);
+    sent += body.length;
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+        'Content-Length': body.length, ...(zipped ? { 'Content-Encoding': 'gzip' } : {}) });
+    response.end(body);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+const view = { name: 'desktop', width: 1280, height: 900 };
+const engine = await start('chromium', url);
+
+// Puts text in the editor and runs it; hands back what the page then shows.
+async function run(tab, text) {
+    return tab.evaluate(async (text) => {
+        const code = document.getElementById('code');
+        code.value = text;
+        code.dispatchEvent(new Event('input'));
+        const began = performance.now();
+        document.getElementById('compile').click();
+        while (document.getElementById('compile').disabled) {
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        const words = (selector) => [...document.querySelectorAll(selector)]
+            .map((element) => element.textContent);
+        return {
+            seconds: (performance.now() - began) / 1000,
+            state: document.getElementById('edit-state').textContent,
+            table: document.getElementById('table').textContent,
+            table_elements: document.getElementById('table').children.length,
+            status: document.getElementById('status').textContent,
+            diagnostics: document.getElementById('diagnostics').textContent,
+            bold_lines: words('#line-numbers b'),
+            // Each side's type and size as the page words them, once where it says one thing.
+            types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
+            sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
+            squares: [0, 1].map((side) => document.querySelectorAll(`#array-${side} li:first-child i`).length),
+            explained: !document.getElementById('explained').hidden,
+            title: document.title,
+        };
+    }, text);
+}
+
+// The strides down the columns of a printed table, read here from the table itself.
+function strides(table) {
+    const rows = table.split('\n').slice(1, 5).map((line) => line.split(/ +/).slice(2)
+        .map((address) => parseInt(address, 16)));
+    return rows.length === 4 ? [0, 1].map((side) => rows[1][side] - rows[0][side]) : [];
+}
+
+const tab = await engine.open(view);
+const shown = await tab.evaluate(() => ({
+    tools: !document.getElementById('edit-tools').hidden,
+    notice: !document.getElementById('edit-served').hidden,
+    size: document.getElementById('fetch-size').textContent,
+    table: document.getElementById('table').textContent,
+}));
+check(shown.tools && !shown.notice, 'served over http, the page offers to edit and run main.cpp');
+check(!asked.some((path) => /clang|compile|run\.js|shim/.test(path)),
+    `nothing of the compiler is fetched before the first run: ${asked.join(' ')}`);
+const built_strides = strides(shown.table);
+
+await tab.evaluate(() => document.getElementById('edit').click());
+check(await tab.evaluate(() => document.getElementById('code').value) === source_text &&
+    await tab.evaluate(() => document.getElementById('source').hidden),
+    'Edit puts main.cpp, as built, in the editor, in the place of the source');
+const axe = await tab.evaluate(async (axe_source) => {
+    eval(axe_source);
+    const found = await globalThis.axe.run(document, { resultTypes: ['violations'] });
+    return found.violations.map((violation) => `${violation.id}: ${violation.nodes.length}`);
+}, axe_source);
+check(axe.length === 0, `axe finds nothing with the editor open${axe.length ? `: ${axe}` : ''}`);
+
+sent = 0;
+const int_source = source_text.replace(/\bshort\b/g, 'int');
+const cold = await run(tab, int_source);
+const compressed = Number(/\((\d+) MB/.exec(shown.size)?.[1]);
+check(Math.abs(sent / 1e6 - compressed) < 1,
+    `the first run fetched ${(sent / 1e6).toFixed(1)} MB, as the page said: "${shown.size}"`);
+console.log(`first run, press to table: ${cold.seconds.toFixed(1)} s`);
+
+// Each program a learner might run, and what the page must then show.
+const main_body = (body) => `#include <cstdio>\n#include <cstdlib>\nint main()\n{\n${body}\n}\n`;
+const cases = [
+    ['the int edit', int_source, (shown) => same(strides(shown.table), [4, built_strides[1]]) &&
+        same(shown.types, ['int', 'double']) && same(shown.sizes, ['4 bytes',
+        `${built_strides[1]} bytes`]) &&
+        same(shown.squares, [4, built_strides[1]]) && shown.status === '0' && shown.explained &&
+        /4 bytes per int/.test(shown.state)],
+    ['a syntax error', source_text.replace('double doubles[4]{};', 'double doubles[4]{}'),
+        (shown) => /^main\.cpp:10:\d+: error/m.test(shown.diagnostics) &&
+        /did not compile: 1 error, on line 10\b/.test(shown.state) && same(shown.bold_lines, ['10'])],
+    ['a loop that never ends', main_body('    for (;;) {\n    }'), (shown) =>
+        /stopped after 5 seconds/.test(shown.state) && shown.status === 'none: it was stopped' &&
+        shown.seconds < 9],
+    ['the int edit after the loop', int_source, (shown) => same(strides(shown.table),
+        [4, built_strides[1]]) && shown.status === '0'],
+    ['output with HTML in it', source_text.replace(/std::printf\("%\*s %\*s\\n"[^;]*;/,
+        'std::printf("<script>document.title = \\"ran\\";</script><img src=\\"/leak\\">\\n");'),
+        (shown) => shown.table.startsWith('<script>document.title') && shown.table_elements === 0 &&
+        shown.title !== 'ran'],
+    ['output that is not a table', source_text.replace('"pointer +%d: ', '"row %d: '), (shown) =>
+        shown.table.includes('\nrow 3: ') && !shown.explained &&
+        /not a table of addresses/.test(shown.state)],
+    ['output without end', main_body('    for (;;) {\n        std::puts("again");\n    }'),
+        (shown) => /more than 64 KiB/.test(shown.state) && shown.table.length <= 64 * 1024 &&
+        shown.table.length > 60 * 1024],
+    ['a crash', main_body('    std::abort();'), (shown) => /^It crashed/.test(shown.state) &&
+        shown.status === 'none: it crashed'],
+];
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+let warm = [];
+for (const [name, text, holds] of cases) {
+    const shown = name === 'the int edit' ? cold : await run(tab, text);
+    if (name.startsWith('the int edit after')) {
+        warm.push(shown.seconds);
+    }
+    check(holds(shown), `${name}: ${shown.state} [status ${shown.status}, ${shown.seconds.toFixed(1)} s]`);
+}
+check(!asked.includes('/leak'), 'nothing the program printed was fetched');
+console.log(`an edit, press to table: ${warm.map((s) => s.toFixed(1)).join(' ')} s`);
+
+const reset = await tab.evaluate(() => {
+    document.getElementById('reset').click();
+    return {
+        code: document.getElementById('code').value,
+        table: document.getElementById('table').textContent,
+        types: document.querySelector('[data-type="0"]').textContent,
+        explained: !document.getElementById('explained').hidden,
+    };
+});
+check(reset.code === source_text && reset.table === shown.table && reset.types !== 'int' &&
+    reset.explained, 'the reset brings back the built program, what it printed and its words');
+check(tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
+
+// With the server gone, the page and the compiler come from the service worker's copy.
+await new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+const offline = await engine.open(view);
+await offline.evaluate(() => document.getElementById('edit').click());
+const away = await run(offline, int_source);
+check(same(strides(away.table), [4, built_strides[1]]) && away.status === '0',
+    `offline after one visit, the int edit compiles and runs: ${away.state}`);
+await engine.close();
+
+const as_file = await start('chromium', pathToFileURL(join(folder, 'index.html')).href);
+const file_tab = await as_file.open(view);
+check(await file_tab.evaluate(() => !document.getElementById('edit-served').hidden &&
+    document.getElementById('edit-tools').hidden),
+    'opened as a file, the page says how to serve it, and offers no editor');
+await as_file.close();
+
+console.log(failures.length ? `${failures.length} checks failed` : 'all checks passed');
+exit(failures.length ? 1 : 0);
