@@ -6,13 +6,13 @@
 // and after one visit the page works with the server gone. Opened as a file, it says how to
 // serve it.
 // Usage: node check_host.mjs FOLDER main.cpp
-import { existsSync, readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, exit } from 'node:process';
 import { engine_path, start } from '../cmake/runners/browsers.mjs';
+import { serve } from '../cmake/runners/serve.mjs';
 
 const [folder, source_path] = argv.slice(2);
 const source_text = readFileSync(source_path, 'utf8');
@@ -30,30 +30,8 @@ if (!engine_path('chromium')) {
     exit(1);
 }
 
-// A static server, as a teacher's would be: .wasm as application/wasm, and the .gz beside a
-// file in its place where the browser takes gzip. It counts the bytes it sends.
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.tar': 'application/x-tar', '.txt': 'text/plain' };
-let sent = 0;
-const asked = [];
-const server = createServer((request, response) => {
-    const path = new URL(request.url, 'http://host').pathname;
-    asked.push(path);
-    const file = join(folder, normalize(path.endsWith('/') ? `${path}index.html` : path));
-    if (!file.startsWith(folder) || !existsSync(file)) {
-        response.writeHead(404).end();
-        return;
-    }
-    const zipped = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') &&
-        existsSync(`${file}.gz`);
-    const body = readFileSync(zipped ? `${file}.gz` : file);
-    sent += body.length;
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-        'Content-Length': body.length, ...(zipped ? { 'Content-Encoding': 'gzip' } : {}) });
-    response.end(body);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const server = await serve(folder);
+const { url, asked } = server;
 const view = { name: 'desktop', width: 1280, height: 900 };
 const engine = await start('chromium', url);
 
@@ -118,12 +96,13 @@ const axe = await tab.evaluate(async (axe_source) => {
 }, axe_source);
 check(axe.length === 0, `axe finds nothing with the editor open${axe.length ? `: ${axe}` : ''}`);
 
-sent = 0;
 const int_source = source_text.replace(/\bshort\b/g, 'int');
 const cold = await run(tab, int_source);
 const compressed = Number(/\((\d+) MB/.exec(shown.size)?.[1]);
-check(Math.abs(sent / 1e6 - compressed) < 1,
-    `the first run fetched ${(sent / 1e6).toFixed(1)} MB, as the page said: "${shown.size}"`);
+const raw = Number(/^(\d+) MB/.exec(shown.size)?.[1]);
+check(Math.abs(server.bytes.sent / 1e6 - compressed) < 1 && Math.abs(server.bytes.raw / 1e6 - raw) < 1,
+    `the visit and first run fetched ${(server.bytes.raw / 1e6).toFixed(1)} MB, ${
+        (server.bytes.sent / 1e6).toFixed(1)} MB compressed, as the page said: "${shown.size}"`);
 console.log(`first run, press to table: ${cold.seconds.toFixed(1)} s`);
 
 // Each program a learner might run, and what the page must then show.
@@ -181,7 +160,7 @@ check(reset.code === source_text && reset.table === shown.table && reset.types !
 check(tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
 
 // With the server gone, the page and the compiler come from the service worker's copy.
-await new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+await server.close();
 const offline = await engine.open(view);
 await offline.evaluate(() => document.getElementById('edit').click());
 const away = await run(offline, int_source);

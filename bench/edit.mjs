@@ -1,0 +1,122 @@
+// Measures the hosted page's editor against this machine's own compiler, in one run. Each of
+// three cold runs starts headless Chromium afresh, with nothing kept, serves the hosted folder on
+// 127.0.0.1 (the .gz files sent where they can be), opens the page and times, in the page, the
+// press of Compile and run on the int edit of main.cpp to the end of the run, the compiler's
+// fetch included; then five edits in the same page (warm: the compiler fetched and started), and
+// between them the same file compiled and linked by the native clang++ with the same flags. Prints
+// the bytes the first visit and run fetched (as stored and as sent), the medians and each against
+// the native one as a ratio, and the renderer's peak memory (the page with its workers).
+// Usage: node bench/edit.mjs [FOLDER] (build/web/pointer-stride-*-web-host by default; CHROMIUM
+// names the browser and CLANGXX the native compiler, clang++ on PATH by default; needs npm ci)
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { argv, env, exit } from 'node:process';
+import puppeteer from 'puppeteer-core';
+import { chromium_flags, chromium_name, chromium_path, on_path } from '../cmake/runners/chromium.mjs';
+import { serve } from '../cmake/runners/serve.mjs';
+
+const folder = resolve(argv[2] ?? join('build/web', readdirSync('build/web')
+    .find((name) => /^pointer-stride-.*-web-host$/.test(name))));
+const clangxx = on_path(env.CLANGXX || 'clang++');
+if (!chromium_path() || !clangxx) {
+    console.error(`edit.mjs: needs ${chromium_name} and clang++ on PATH`);
+    exit(1);
+}
+const source = readFileSync('src/main.cpp', 'utf8').replace(/\bshort\b/g, 'int');
+const scratch = mkdtempSync(join(tmpdir(), 'edit-bench-'));
+writeFileSync(join(scratch, 'main.cpp'), source);
+
+// Seconds from the press to the end of the run, measured in the page.
+const press_to_table = (tab) => tab.evaluate(async (text) => {
+    const code = document.getElementById('code');
+    code.value = text;
+    const began = performance.now();
+    document.getElementById('compile').click();
+    while (document.getElementById('compile').disabled) {
+        await new Promise((done) => setTimeout(done, 10));
+    }
+    if (!/^It ran, with exit status 0/.test(document.getElementById('edit-state').textContent)) {
+        throw new Error(document.getElementById('edit-state').textContent);
+    }
+    return (performance.now() - began) / 1000;
+}, source);
+
+// The native compile and link of the same file with the page's flags.
+let flags;
+function native() {
+    const began = process.hrtime.bigint();
+    execFileSync(clangxx, [...flags, join(scratch, 'main.cpp'), '-o', join(scratch, 'main')]);
+    return Number(process.hrtime.bigint() - began) / 1e9;
+}
+
+// The largest peak resident size of the browser's renderer processes, in MiB.
+function renderer_peak(pid) {
+    const parents = new Map();
+    for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+        try {
+            const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+            parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const ours = (child) => child === pid || (parents.has(child) && child !== 1 &&
+        ours(parents.get(child)));
+    let peak = 0;
+    for (const [child] of parents) {
+        try {
+            if (ours(child) && readFileSync(`/proc/${child}/cmdline`, 'utf8')
+                .includes('--type=renderer')) {
+                const kib = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${child}/status`,
+                    'utf8'))[1]);
+                peak = Math.max(peak, kib / 1024);
+            }
+        } catch {
+            // gone meanwhile
+        }
+    }
+    return peak;
+}
+
+const cold = [];
+const warm = [];
+const natives = [];
+const peaks = [];
+let fetched;
+for (let run = 0; run < 3; ++run) {
+    const server = await serve(folder);
+    const browser = await puppeteer.launch({ executablePath: chromium_path(), args: chromium_flags });
+    const tab = await browser.newPage();
+    await tab.goto(server.url, { waitUntil: 'load' });
+    flags ??= (await tab.evaluate(() => document.getElementById('command').textContent))
+        .trim().split(/\s+/).slice(1, -3);
+    await tab.evaluate(() => document.getElementById('edit').click());
+    natives.push(native());
+    cold.push(await press_to_table(tab));
+    fetched ??= { ...server.bytes };
+    for (let edit = 0; edit < 5; ++edit) {
+        natives.push(native());
+        warm.push(await press_to_table(tab));
+    }
+    peaks.push(renderer_peak(browser.process().pid));
+    await browser.close();
+    await server.close();
+}
+rmSync(scratch, { recursive: true });
+
+const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
+};
+const native_median = median(natives);
+const said = (values) => `median ${median(values).toFixed(2)} s (${values.map((v) => v.toFixed(2))
+    .join(' ')}), ${(median(values) / native_median).toFixed(1)} times the native`;
+console.log(`fetched by the first visit and run: ${(fetched.raw / 1e6).toFixed(1)} MB as stored, ${
+    (fetched.sent / 1e6).toFixed(1)} MB as sent`);
+console.log(`native clang++ ${flags.join(' ')}: median ${native_median.toFixed(3)} s of ${
+    natives.length}`);
+console.log(`first run, press to table: ${said(cold)}`);
+console.log(`an edit, press to table: ${said(warm)}`);
+console.log(`renderer's peak memory: ${peaks.map((peak) => peak.toFixed(0)).join(', ')} MiB`);
