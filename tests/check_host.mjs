@@ -1,20 +1,22 @@
-// The hosted page, as a learner uses it, in Chromium: served over http, it fetches nothing large
-// until the first run, and says how much that run fetches; an edited main.cpp compiles and runs
-// and the page tells of the new program; a compile error shows its line; a program that never
-// ends, one that prints without end, one that crashes and one that prints HTML are each stopped
-// or shown for what they are, and the next run works; the reset brings back the built program;
-// and after one visit the page works with the server gone. Opened as a file, it says how to
-// serve it.
-// Usage: node check_host.mjs FOLDER main.cpp
+// The hosted page, as a learner uses it, in one engine (ENGINE: chromium, firefox or webkit, as
+// cmake/runners/browsers.mjs drives them; chromium by default). Served over http, it fetches
+// nothing large until the first run, and says how much that run fetches. An edited main.cpp
+// compiles and runs, and the page tells of the new program; a compile error shows its line; a
+// program that never ends, one that prints without end, one that crashes and one that prints
+// HTML are each stopped or shown for what they are, and the next run works. The reset brings back
+// the built program, and after one visit the page works with the server gone. Opened as a file,
+// it says how to serve it.
+// Usage: ENGINE=... node check_host.mjs FOLDER main.cpp
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { argv, exit } from 'node:process';
+import { argv, env, exit } from 'node:process';
 import { engine_path, start } from '../cmake/runners/browsers.mjs';
 import { serve } from '../cmake/runners/serve.mjs';
 
 const [folder, source_path] = argv.slice(2);
+const engine_name = env.ENGINE || 'chromium';
 const source_text = readFileSync(source_path, 'utf8');
 const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
     'utf8');
@@ -25,15 +27,15 @@ const check = (ok, what) => {
         failures.push(what);
     }
 };
-if (!engine_path('chromium')) {
-    console.error('check_host.mjs: no chromium here');
+if (!engine_path(engine_name)) {
+    console.error(`check_host.mjs: no ${engine_name} here`);
     exit(1);
 }
 
 const server = await serve(folder);
 const { url, asked } = server;
 const view = { name: 'desktop', width: 1280, height: 900 };
-const engine = await start('chromium', url);
+const engine = await start(engine_name, url);
 
 // Puts text in the editor and runs it; hands back what the page then shows.
 async function run(tab, text) {
@@ -157,7 +159,11 @@ const reset = await tab.evaluate(() => {
 });
 check(reset.code === source_text && reset.table === shown.table && reset.types !== 'int' &&
     reset.explained, 'the reset brings back the built program, what it printed and its words');
-check(tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
+if (tab.errors) {
+    check(tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
+} else {
+    console.log(`skipped: no error logged: ${engine_name} keeps no log of the console`);
+}
 
 // With the server gone, the page and the compiler come from the service worker's copy.
 await server.close();
@@ -168,7 +174,7 @@ check(same(strides(away.table), [4, built_strides[1]]) && away.status === '0',
     `offline after one visit, the int edit compiles and runs: ${away.state}`);
 await engine.close();
 
-const as_file = await start('chromium', pathToFileURL(join(folder, 'index.html')).href);
+const as_file = await start(engine_name, pathToFileURL(join(folder, 'index.html')).href);
 const file_tab = await as_file.open(view);
 check(await file_tab.evaluate(() => !document.getElementById('edit-served').hidden &&
     document.getElementById('edit-tools').hidden),
