@@ -56,16 +56,18 @@ build() { # folder, user (a command prefix, or ""), umask, time zone, locale, th
 mkdir "$work/snapshot"
 tar -C "$source" --exclude=./build --exclude=./.git --exclude=./node_modules -cf - . |
     tar -C "$work/snapshot" -xf -
-# The page is built with closure from npm's packages: both builds take one copy of it, where the
-# other user can read it.
-closure=node_modules/google-closure-compiler-linux
+# The page is built with closure from npm's packages, and the hosted page with the compiler, the
+# WASI shim and the tar writer: both builds take one copy of them, where the other user can read
+# it.
 case " $* " in
 *" -DPOINTER_STRIDE_PAGE=ON "*)
-    if [ -d "$source/$closure" ]; then
-        mkdir -p "$work/tools/node_modules"
-        cp -R "$source/$closure" "$work/tools/$closure"
-        chmod -R a+rX "$work/tools"
-    fi
+    for tool in google-closure-compiler-linux @yowasp/clang @bjorn3/browser_wasi_shim nanotar; do
+        if [ -d "$source/node_modules/$tool" ]; then
+            mkdir -p "$work/tools/node_modules/$(dirname "$tool")"
+            cp -R "$source/node_modules/$tool" "$work/tools/node_modules/$tool"
+        fi
+    done
+    [ ! -d "$work/tools" ] || chmod -R a+rX "$work/tools"
     ;;
 esac
 build first "" 022 UTC C "$@"
@@ -73,6 +75,11 @@ sleep 1
 build second-build "$other_user" 077 Pacific/Kiritimati C.UTF-8 "$@"
 echo "second build by uid $(stat -c %u "$work/second-build/out")"
 
+# The hosted page's archive is made by the build, beside the tree's packages.
+for hosted in "$work"/first/tree/*-web-host.tar.gz; do
+    [ -f "$hosted" ] && cp "$hosted" "$work/first/out/" &&
+        cp "$work/second-build/tree/$(basename "$hosted")" "$work/second-build/out/"
+done
 status=0
 for package in "$work"/first/out/*.*; do
     name=$(basename "$package")
