@@ -67,7 +67,9 @@ function busy(on) {
 }
 
 document.getElementById('edit').addEventListener('click', function () {
+  // The editor takes the place of the source as built, and of the words about its marks.
   source.hidden = true;
+  document.getElementById('source-said').hidden = true;
   document.getElementById('edit').parentNode.hidden = true;
   document.getElementById('editor').hidden = false;
   code.value = built.source;

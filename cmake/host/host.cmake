@@ -111,7 +111,10 @@ endforeach()
 math(EXPR megabytes "(${fetch_bytes} + 500000) / 1000000")
 math(EXPR compressed_megabytes "(${fetch_compressed} + 500000) / 1000000")
 set(fetch_size "${megabytes} MB (${compressed_megabytes} MB where the server sends it compressed)")
-list(JOIN FLAGS " " edit_flags)
+# Each word of the command unbroken on a narrow screen, where a line would break at a hyphen.
+list(TRANSFORM FLAGS PREPEND "<span>" OUTPUT_VARIABLE edit_flags)
+list(TRANSFORM edit_flags APPEND "</span>")
+list(JOIN edit_flags " " edit_flags)
 
 set(EDIT ${PROJECT}/src/edit.html)
 set(OUTPUT ${folder}/index.html)

@@ -1,0 +1,54 @@
+// Pictures of the hosted page's editor, from a real build, in headless Chromium: the int edit run
+// (edit-int.png: desktop, the whole page) and a compile error (edit-error.png: the editor), into
+// the folder given; with a third argument, the int edit also at 390 px (the editor), dark and in print there.
+// Usage: node docs/edit-screenshots.mjs build/web/pointer-stride-*-web-host docs [FOLDER]
+// CHROMIUM names the browser, chromium on PATH by default.
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { argv } from 'node:process';
+import puppeteer from 'puppeteer-core';
+import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
+import { serve } from '../cmake/runners/serve.mjs';
+
+const [folder, out, more] = argv.slice(2);
+const source = readFileSync('src/main.cpp', 'utf8');
+const server = await serve(resolve(folder));
+const browser = await puppeteer.launch({
+    executablePath: chromium_path(), args: [...chromium_flags, '--hide-scrollbars'],
+});
+
+async function shoot(file, text, viewport, { scheme = 'light', media = '', editor = false } = {}) {
+    const tab = await browser.newPage();
+    await tab.setViewport(viewport);
+    const devtools = await tab.createCDPSession();
+    await devtools.send('Emulation.setEmulatedMedia', { media,
+        features: [{ name: 'prefers-color-scheme', value: scheme }] });
+    await tab.goto(server.url, { waitUntil: 'load' });
+    await tab.evaluate(async (text) => {
+        document.getElementById('edit').click();
+        document.getElementById('code').value = text;
+        document.getElementById('code').dispatchEvent(new Event('input'));
+        document.getElementById('compile').click();
+        while (document.getElementById('compile').disabled) {
+            await new Promise((done) => setTimeout(done, 50));
+        }
+    }, text);
+    await (editor ? await tab.$('#editing') : tab).screenshot({ path: file, fullPage: !editor });
+    await tab.close();
+    console.log(file);
+}
+
+const int_edit = source.replace(/\bshort\b/g, 'int');
+const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+await shoot(`${out}/edit-int.png`, int_edit, { width: 1280, height: 900 });
+await shoot(`${out}/edit-error.png`, source.replace('double doubles[4]{};', 'double doubles[4]{}'),
+    { width: 1280, height: 900 }, { editor: true });
+if (more) {
+    await shoot(`${more}/edit-int-phone.png`, int_edit, phone, { editor: true });
+    await shoot(`${more}/edit-int-dark.png`, int_edit, { width: 1280, height: 900 },
+        { scheme: 'dark' });
+    await shoot(`${more}/edit-int-print.png`, int_edit, { width: 800, height: 1000 },
+        { scheme: 'dark', media: 'print' });
+}
+await browser.close();
+await server.close();
