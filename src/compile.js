@@ -12,10 +12,11 @@ onmessage = async (event) => {
   };
   const words = event.data.command.trim().split(/\s+/);
   try {
-    const files = await runClang(words, { 'main.cpp': event.data.source }, {
-      stdout: collect, stderr: collect, decodeASCII: false,
-      fetchProgress: ({ doneLength }) => postMessage({ fetched: doneLength }),
-    });
+    // Called with no command, it fetches the compiler's files, the first time only: a compile
+    // would fetch them too, but tell no progress.
+    await runClang(null, {}, { fetchProgress: ({ doneLength }) => postMessage({ fetched: doneLength }) });
+    const files = await runClang(words, { 'main.cpp': event.data.source },
+      { stdout: collect, stderr: collect, decodeASCII: false });
     const wasm = files['main.wasm'];
     postMessage({ diagnostics: said, wasm }, [wasm.buffer]);
   } catch (error) {

@@ -106,6 +106,10 @@ check(Math.abs(server.bytes.sent / 1e6 - compressed) < 1 && Math.abs(server.byte
     `the visit and first run fetched ${(server.bytes.raw / 1e6).toFixed(1)} MB, ${
         (server.bytes.sent / 1e6).toFixed(1)} MB compressed, as the page said: "${shown.size}"`);
 console.log(`first run, press to table: ${cold.seconds.toFixed(1)} s`);
+const progress = await tab.evaluate(() => [document.getElementById('fetched').value,
+    document.getElementById('fetched').max]);
+check(progress[0] === progress[1] && progress[1] > 1e6,
+    `the progress bar counted the compiler's fetch to its end: ${progress.join(' of ')} bytes`);
 
 // Each program a learner might run, and what the page must then show.
 const main_body = (body) => `#include <cstdio>\n#include <cstdlib>\nint main()\n{\n${body}\n}\n`;

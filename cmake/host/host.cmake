@@ -116,6 +116,16 @@ list(TRANSFORM FLAGS PREPEND "<span>" OUTPUT_VARIABLE edit_flags)
 list(TRANSFORM edit_flags APPEND "</span>")
 list(JOIN edit_flags " " edit_flags)
 
+# How to serve the folder, as its README says it: the command on the README's one indented line,
+# and the address after "open".
+file(READ ${README} readme)
+string(REGEX MATCH "\n    ([^\r\n]+)" serve_command "${readme}")
+set(serve_command ${CMAKE_MATCH_1})
+string(REGEX MATCH "open (http://[^ \r\n]+/)" serve_address "${readme}")
+set(serve_address ${CMAKE_MATCH_1})
+if(NOT serve_command OR NOT serve_address)
+    message(FATAL_ERROR "${README} no longer says how to serve the folder as the page reads it")
+endif()
 set(EDIT ${PROJECT}/src/edit.html)
 set(OUTPUT ${folder}/index.html)
 include(${PROJECT}/cmake/page.cmake)
