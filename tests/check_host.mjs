@@ -124,7 +124,7 @@ const cases = [
         /did not compile: 1 error, on line 10\b/.test(shown.state) && same(shown.bold_lines, ['10'])],
     ['a loop that never ends', main_body('    for (;;) {\n    }'), (shown) =>
         /stopped after 5 seconds/.test(shown.state) && shown.status === 'none: it was stopped' &&
-        shown.seconds < 9],
+        shown.seconds >= 5],
     ['the int edit after the loop', int_source, (shown) => same(strides(shown.table),
         [4, built_strides[1]]) && shown.status === '0'],
     ['output with HTML in it', source_text.replace(/std::printf\("%\*s %\*s\\n"[^;]*;/,

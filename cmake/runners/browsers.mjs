@@ -147,9 +147,11 @@ async function webkit(url) {
         const key = args.join(' ');
         if (current.key !== key) {
             await end();
+            // A script may take its time (the hosted page compiles a program in one), on a busy
+            // machine too: longer than WebDriver's 30 s.
             const { sessionId } = await call('POST', '/session', { capabilities: {
-                firstMatch: [{}], alwaysMatch: { 'webkitgtk:browserOptions': {
-                    args: ['--automation', ...args] } } } });
+                firstMatch: [{}], alwaysMatch: { timeouts: { script: 600000 },
+                    'webkitgtk:browserOptions': { args: ['--automation', ...args] } } } });
             current = { key, id: sessionId };
         }
         return current.id;
