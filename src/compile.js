@@ -11,10 +11,16 @@ onmessage = async (event) => {
     said += bytes ? decoder.decode(bytes, { stream: true }) : decoder.decode();
   };
   const words = event.data.command.trim().split(/\s+/);
+  // Called with no command, it fetches the compiler's files, the first time only (a compile would
+  // fetch them too, but tell no progress); a fetch that fails is tried again on the next run.
   try {
-    // Called with no command, it fetches the compiler's files, the first time only: a compile
-    // would fetch them too, but tell no progress.
     await runClang(null, {}, { fetchProgress: ({ doneLength }) => postMessage({ fetched: doneLength }) });
+  } catch (error) {
+    postMessage({ failed: `the compiler could not be fetched (${error.message || error}); with the ` +
+      'connection back, run it again' });
+    return;
+  }
+  try {
     const files = await runClang(words, { 'main.cpp': event.data.source },
       { stdout: collect, stderr: collect, decodeASCII: false });
     const wasm = files['main.wasm'];

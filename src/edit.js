@@ -78,7 +78,8 @@ document.getElementById('edit').addEventListener('click', function () {
 });
 
 // The service worker keeps what the page fetches, so that after one visit it works offline. The
-// compiler's worker is only kept if the page is in the service worker's hands when it starts.
+// compiler's worker is only kept if the page is in the service worker's hands when it starts: a
+// first run waits for that, 3 seconds at most (a reload that bypassed the worker never is).
 var controlled = Promise.resolve();
 if (served && 'serviceWorker' in navigator) {
   var compilerVersion = editing.dataset.compiler;
@@ -87,6 +88,7 @@ if (served && 'serviceWorker' in navigator) {
     .then(function () {
       return navigator.serviceWorker.controller || new Promise(function (resolve) {
         navigator.serviceWorker.addEventListener('controllerchange', resolve);
+        setTimeout(resolve, 3000);
       });
     })
     .catch(function () {});
