@@ -136,3 +136,6 @@ execute_process(COMMAND ${TAR} --create --format=gnu --sort=name --mtime=@${EPOC
     COMMAND ${GZIP} -9 -n
     WORKING_DIRECTORY ${DESTINATION} OUTPUT_FILE ${DESTINATION}/${NAME}.tar.gz
     COMMAND_ERROR_IS_FATAL ANY)
+# With a SHA-256 file beside it, as cpack writes one beside each package.
+file(SHA256 ${DESTINATION}/${NAME}.tar.gz archive_sha256)
+file(WRITE ${DESTINATION}/${NAME}.tar.gz.sha256 "${archive_sha256}  ${NAME}.tar.gz\n")
