@@ -126,22 +126,35 @@ function compile(text) {
 }
 
 // Runs the program in a worker of its own, which is ended after the time limit, whatever it
-// does; what it printed until then comes as it prints it.
+// does; what it printed until then comes as it prints it. The limit counts from the program's
+// start: on a busy machine the worker's own start can take seconds, which are not the program's
+// (a minute at most).
 function run(wasm) {
   return new Promise(function (resolve) {
-    var ran = { stdout: '', stderr: '', status: null, cut: false, fault: '', stopped: false };
+    var ran = { stdout: '', stderr: '', status: null, cut: false, fault: '', started: false,
+      stopped: 0 };
     var worker = new Worker('run.js', { type: 'module' });
+    var timer;
     var end = function () {
       clearTimeout(timer);
       worker.terminate();
       resolve(ran);
     };
-    var timer = setTimeout(function () {
-      ran.stopped = true;
-      end();
-    }, timeLimit * 1000);
+    var stopAfter = function (seconds) {
+      clearTimeout(timer);
+      timer = setTimeout(function () {
+        ran.stopped = seconds;
+        end();
+      }, seconds * 1000);
+    };
+    stopAfter(60);
     worker.onmessage = function (event) {
       var said = event.data;
+      if (said.started) {
+        ran.started = true;
+        stopAfter(timeLimit);
+        return;
+      }
       if ('text' in said) {
         ran[said.stream] += said.text;
         return;
@@ -197,7 +210,9 @@ function showRun(ran, types) {
   var ending;
   if (ran.stopped) {
     exitStatus.textContent = 'none: it was stopped';
-    ending = 'It was stopped after ' + timeLimit + ' seconds, still running: does a loop never end?';
+    ending = ran.started ? 'It was stopped after ' + timeLimit + ' seconds, still running: does ' +
+      'a loop never end?' : 'It had not started after ' + ran.stopped + ' seconds, so it was ' +
+      'stopped: the machine may be busy, run it again.';
   } else if (ran.fault) {
     exitStatus.textContent = 'none: it crashed';
     ending = 'It crashed: WebAssembly stopped it (' + ran.fault + ').';

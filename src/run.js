@@ -24,6 +24,8 @@ onmessage = async (event) => {
   try {
     const { instance } = await WebAssembly.instantiate(wasm,
       { wasi_snapshot_preview1: wasi.wasiImport });
+    // The page's time limit counts from here.
+    postMessage({ started: true });
     postMessage({ status: wasi.start(instance), cut: false, fault: '' });
   } catch (error) {
     if (error instanceof Cut) {
