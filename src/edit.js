@@ -22,7 +22,8 @@ var buttons = document.querySelectorAll('#editing button');
 
 document.getElementById('time-limit').textContent = timeLimit + ' seconds';
 document.getElementById('output-limit').textContent = outputLimit / 1024 + ' KiB';
-editing.hidden = false;
+// Without WebAssembly the page already says what it needs, and there is nothing to compile for.
+editing.hidden = typeof WebAssembly !== 'object';
 // A page opened as a file can start no module worker, and fetch nothing beside it.
 var served = location.protocol !== 'file:';
 document.getElementById(served ? 'edit-tools' : 'edit-served').hidden = false;
