@@ -15,7 +15,7 @@ import { join, resolve } from 'node:path';
 import { argv, env, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_name, chromium_path, on_path } from '../cmake/runners/chromium.mjs';
-import { serve } from '../cmake/runners/serve.mjs';
+import { run_edit, serve } from '../cmake/runners/host.mjs';
 
 const folder = resolve(argv[2] ?? join('build/web', readdirSync('build/web')
     .find((name) => /^pointer-stride-.*-web-host$/.test(name))));
@@ -29,19 +29,13 @@ const scratch = mkdtempSync(join(tmpdir(), 'edit-bench-'));
 writeFileSync(join(scratch, 'main.cpp'), source);
 
 // Seconds from the press to the end of the run, measured in the page.
-const press_to_table = (tab) => tab.evaluate(async (text) => {
-    const code = document.getElementById('code');
-    code.value = text;
-    const began = performance.now();
-    document.getElementById('compile').click();
-    while (document.getElementById('compile').disabled) {
-        await new Promise((done) => setTimeout(done, 10));
+async function press_to_table(tab) {
+    const shown = await run_edit(tab, source);
+    if (!/^It ran, with exit status 0/.test(shown.state)) {
+        throw new Error(shown.state);
     }
-    if (!/^It ran, with exit status 0/.test(document.getElementById('edit-state').textContent)) {
-        throw new Error(document.getElementById('edit-state').textContent);
-    }
-    return (performance.now() - began) / 1000;
-}, source);
+    return shown.seconds;
+}
 
 // The native compile and link of the same file with the page's flags.
 let flags;

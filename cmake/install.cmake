@@ -48,10 +48,9 @@ string(CONCAT package_description
     "to the first element. Down a column the address grows by the size of the\n"
     "element type, 2 and 8 bytes, which shows that pointer arithmetic counts in\n"
     "elements, not bytes.")
-file(READ docs/readme/about.txt.in readme)
+file(READ docs/readme/about.txt.in readme_about)
 file(READ docs/readme/${readme_kind}.txt readme_running)
-string(APPEND readme "${readme_running}")
-string(CONFIGURE "${readme}" readme @ONLY)
+string(CONFIGURE "${readme_about}${readme_running}" readme @ONLY)
 if(pointer_stride_flat)
     file(CONFIGURE OUTPUT readme/README.txt CONTENT "${readme}" NEWLINE_STYLE CRLF)
     install(FILES ${PROJECT_BINARY_DIR}/readme/README.txt DESTINATION ${doc_dir})
@@ -62,7 +61,7 @@ endif()
 # The hosted page's folder (cmake/host/host.cmake) has a README of its own.
 if(POINTER_STRIDE_PAGE)
     file(READ docs/readme/host.txt readme_hosting)
-    string(REPLACE "${readme_running}" "${readme_hosting}" readme_host "${readme}")
+    string(CONFIGURE "${readme_about}${readme_hosting}" readme_host @ONLY)
     file(CONFIGURE OUTPUT readme/host/README.txt CONTENT "${readme_host}" NEWLINE_STYLE CRLF)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

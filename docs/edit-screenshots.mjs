@@ -8,7 +8,7 @@ import { resolve } from 'node:path';
 import { argv } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
-import { serve } from '../cmake/runners/serve.mjs';
+import { run_edit, serve } from '../cmake/runners/host.mjs';
 
 const [folder, out, more] = argv.slice(2);
 const source = readFileSync('src/main.cpp', 'utf8');
@@ -24,15 +24,8 @@ async function shoot(file, text, viewport, { scheme = 'light', media = '', edito
     await devtools.send('Emulation.setEmulatedMedia', { media,
         features: [{ name: 'prefers-color-scheme', value: scheme }] });
     await tab.goto(server.url, { waitUntil: 'load' });
-    await tab.evaluate(async (text) => {
-        document.getElementById('edit').click();
-        document.getElementById('code').value = text;
-        document.getElementById('code').dispatchEvent(new Event('input'));
-        document.getElementById('compile').click();
-        while (document.getElementById('compile').disabled) {
-            await new Promise((done) => setTimeout(done, 50));
-        }
-    }, text);
+    await tab.evaluate(() => document.getElementById('edit').click());
+    await run_edit(tab, text);
     await (editor ? await tab.$('#editing') : tab).screenshot({ path: file, fullPage: !editor });
     await tab.close();
     console.log(file);

@@ -225,23 +225,24 @@ function showRun(ran, types) {
     exitStatus.textContent = ran.status;
     ending = 'It ran, with exit status ' + ran.status + '.';
   }
-  if (ran.stopped || ran.fault || ran.cut) {
-    document.getElementById('explained').hidden = true;
-    document.getElementById('pictured').hidden = true;
-    return ending;
-  }
-  if (types) {
+  // Only a program that ran to its end is explained, and only from two arrays the page can name.
+  var whole = !ran.stopped && !ran.fault && !ran.cut;
+  if (whole && types) {
     document.querySelectorAll('[data-type]').forEach(function (name) {
       name.textContent = types[Number(name.dataset.type)];
     });
-  }
-  if (types && self.explainTable()) {
-    return ending + ' What it printed, its sizes and the picture above are the edited program\'s: ' +
-      document.querySelector('[data-size="0"]').textContent + ' per ' + types[0] + ', ' +
-      document.querySelector('[data-size="1"]').textContent + ' per ' + types[1] + '.';
+    if (self.explainTable()) {
+      return ending + ' What it printed, its sizes and the picture above are the edited ' +
+        'program\'s: ' + document.querySelector('[data-size="0"]').textContent + ' per ' +
+        types[0] + ', ' + document.querySelector('[data-size="1"]').textContent + ' per ' +
+        types[1] + '.';
+    }
   }
   document.getElementById('explained').hidden = true;
   document.getElementById('pictured').hidden = true;
+  if (!whole) {
+    return ending;
+  }
   if (!types) {
     return ending + ' The sizes and the picture are left out: they are read from two arrays ' +
       'of four declared in the form short shorts[4]{};, which the program no longer has.';

@@ -8,25 +8,16 @@
 // it says how to serve it.
 // Usage: ENGINE=... node check_host.mjs FOLDER main.cpp
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
 import { engine_path, start } from '../cmake/runners/browsers.mjs';
-import { serve } from '../cmake/runners/serve.mjs';
+import { run_edit, serve } from '../cmake/runners/host.mjs';
+import { axe_findings, check, finish, skipped } from './checks.mjs';
 
 const [folder, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
 const source_text = readFileSync(source_path, 'utf8');
-const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
-    'utf8');
-const failures = [];
-const check = (ok, what) => {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) {
-        failures.push(what);
-    }
-};
 if (!engine_path(engine_name)) {
     console.error(`check_host.mjs: no ${engine_name} here`);
     exit(1);
@@ -37,36 +28,7 @@ const { url, asked } = server;
 const view = { name: 'desktop', width: 1280, height: 900 };
 const engine = await start(engine_name, url);
 
-// Puts text in the editor and runs it; hands back what the page then shows.
-async function run(tab, text) {
-    return tab.evaluate(async (text) => {
-        const code = document.getElementById('code');
-        code.value = text;
-        code.dispatchEvent(new Event('input'));
-        const began = performance.now();
-        document.getElementById('compile').click();
-        while (document.getElementById('compile').disabled) {
-            await new Promise((resolve) => setTimeout(resolve, 50));
-        }
-        const words = (selector) => [...document.querySelectorAll(selector)]
-            .map((element) => element.textContent);
-        return {
-            seconds: (performance.now() - began) / 1000,
-            state: document.getElementById('edit-state').textContent,
-            table: document.getElementById('table').textContent,
-            table_elements: document.getElementById('table').children.length,
-            status: document.getElementById('status').textContent,
-            diagnostics: document.getElementById('diagnostics').textContent,
-            bold_lines: words('#line-numbers b'),
-            // Each side's type and size as the page words them, once where it says one thing.
-            types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
-            sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
-            squares: [0, 1].map((side) => document.querySelectorAll(`#array-${side} li:first-child i`).length),
-            explained: !document.getElementById('explained').hidden,
-            title: document.title,
-        };
-    }, text);
-}
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 // The strides down the columns of a printed table, read here from the table itself.
 function strides(table) {
@@ -91,15 +53,12 @@ await tab.evaluate(() => document.getElementById('edit').click());
 check(await tab.evaluate(() => document.getElementById('code').value) === source_text &&
     await tab.evaluate(() => document.getElementById('source').hidden),
     'Edit puts main.cpp, as built, in the editor, in the place of the source');
-const axe = await tab.evaluate(async (axe_source) => {
-    eval(axe_source);
-    const found = await globalThis.axe.run(document, { resultTypes: ['violations'] });
-    return found.violations.map((violation) => `${violation.id}: ${violation.nodes.length}`);
-}, axe_source);
-check(axe.length === 0, `axe finds nothing with the editor open${axe.length ? `: ${axe}` : ''}`);
+const axe = await axe_findings(tab);
+check(axe.length === 0, `axe finds nothing with the editor open${axe.length ? `: ${
+    axe.join('; ')}` : ''}`);
 
 const int_source = source_text.replace(/\bshort\b/g, 'int');
-const cold = await run(tab, int_source);
+const cold = await run_edit(tab, int_source);
 const compressed = Number(/\((\d+) MB/.exec(shown.size)?.[1]);
 const raw = Number(/^(\d+) MB/.exec(shown.size)?.[1]);
 check(Math.abs(server.bytes.sent / 1e6 - compressed) < 1 && Math.abs(server.bytes.raw / 1e6 - raw) < 1,
@@ -140,10 +99,9 @@ const cases = [
     ['a crash', main_body('    std::abort();'), (shown) => /^It crashed/.test(shown.state) &&
         shown.status === 'none: it crashed'],
 ];
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-let warm = [];
+const warm = [];
 for (const [name, text, holds] of cases) {
-    const shown = name === 'the int edit' ? cold : await run(tab, text);
+    const shown = name === 'the int edit' ? cold : await run_edit(tab, text);
     if (name.startsWith('the int edit after')) {
         warm.push(shown.seconds);
     }
@@ -166,14 +124,14 @@ check(reset.code === source_text && reset.table === shown.table && reset.types !
 if (tab.errors) {
     check(tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
 } else {
-    console.log(`skipped: no error logged: ${engine_name} keeps no log of the console`);
+    skipped('no error logged', `${engine_name} keeps no log of the console`);
 }
 
 // With the server gone, the page and the compiler come from the service worker's copy.
 await server.close();
 const offline = await engine.open(view);
 await offline.evaluate(() => document.getElementById('edit').click());
-const away = await run(offline, int_source);
+const away = await run_edit(offline, int_source);
 check(same(strides(away.table), [4, built_strides[1]]) && away.status === '0',
     `offline after one visit, the int edit compiles and runs: ${away.state}`);
 await engine.close();
@@ -185,5 +143,4 @@ check(await file_tab.evaluate(() => !document.getElementById('edit-served').hidd
     'opened as a file, the page says how to serve it, and offers no editor');
 await as_file.close();
 
-console.log(failures.length ? `${failures.length} checks failed` : 'all checks passed');
-exit(failures.length ? 1 : 0);
+finish();

@@ -14,24 +14,14 @@
 // ENGINE names the browser engine (cmake/runners/browsers.mjs), chromium by default.
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
 import { argv, env, exit } from 'node:process';
 import { engine_path, start } from '../cmake/runners/browsers.mjs';
+import { axe_findings, check, finish, skipped } from './checks.mjs';
 
 const [page_path, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
 const page_bytes = readFileSync(page_path);
 const source_text = readFileSync(source_path, 'utf8');
-const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
-    'utf8');
-const failures = [];
-const check = (ok, what) => {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) {
-        failures.push(what);
-    }
-};
-const skipped = (what, why) => console.log(`skipped: ${what}: ${why}`);
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 const budget = 36 * 1024;
@@ -170,11 +160,7 @@ try {
             continue;
         }
         const name = `${engine_name}, ${view.name}`;
-        await tab.evaluate((source) => (0, eval)(source), axe_source);
-        const found = await tab.evaluate(async () => (await globalThis.axe.run(document, {
-            runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'],
-        })).violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target)
-            .join(', ')}`));
+        const found = await axe_findings(tab);
         check(found.length === 0, `${name}: axe finds nothing${found.length ? `: ${found
             .join('; ')}` : ''}`);
         if (tab.requests) {
@@ -365,5 +351,4 @@ try {
     await engine.close();
     server.close();
 }
-console.log(failures.length ? `${failures.length} checks failed` : 'all checks passed');
-exit(failures.length ? 1 : 0);
+finish();

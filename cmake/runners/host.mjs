@@ -1,0 +1,73 @@
+// What the hosted page's check, benchmark and screenshots share. A static server, as a teacher's
+// would be: .wasm as application/wasm, and the .gz beside a file in its place where the browser
+// takes gzip; it counts what it is asked for and the bytes it sends, as stored (raw) and as sent.
+// And a run of the editor: a program put in it, Compile and run pressed, and what the page then
+// shows, with the seconds from the press.
+//   const server = await serve(folder); server.url; server.asked; server.bytes.raw, .sent;
+//   await server.close();
+//   const shown = await run_edit(tab, text); // a tab of browsers.mjs or puppeteer, editor open
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+    '.wasm': 'application/wasm', '.tar': 'application/x-tar', '.txt': 'text/plain' };
+
+export async function serve(folder) {
+    const asked = [];
+    const bytes = { raw: 0, sent: 0 };
+    const server = createServer((request, response) => {
+        const path = new URL(request.url, 'http://host').pathname;
+        asked.push(path);
+        const file = join(folder, normalize(path.endsWith('/') ? `${path}index.html` : path));
+        if (!file.startsWith(folder) || !existsSync(file) || !statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        const zipped = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') &&
+            existsSync(`${file}.gz`);
+        const body = readFileSync(zipped ? `${file}.gz` : file);
+        bytes.raw += statSync(file).size;
+        bytes.sent += body.length;
+        response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+            'Content-Length': body.length, ...(zipped ? { 'Content-Encoding': 'gzip' } : {}) });
+        response.end(body);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`, asked, bytes,
+        close: () => new Promise((resolve) => {
+            server.close(resolve);
+            server.closeAllConnections();
+        }),
+    };
+}
+
+export const run_edit = (tab, text) => tab.evaluate(async (text) => {
+    const code = document.getElementById('code');
+    code.value = text;
+    code.dispatchEvent(new Event('input'));
+    const began = performance.now();
+    document.getElementById('compile').click();
+    while (document.getElementById('compile').disabled) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    const words = (selector) => [...document.querySelectorAll(selector)]
+        .map((element) => element.textContent);
+    return {
+        seconds: (performance.now() - began) / 1000,
+        state: document.getElementById('edit-state').textContent,
+        table: document.getElementById('table').textContent,
+        table_elements: document.getElementById('table').children.length,
+        status: document.getElementById('status').textContent,
+        diagnostics: document.getElementById('diagnostics').textContent,
+        bold_lines: words('#line-numbers b'),
+        // Each side's type and size as the page words them, once where it says one thing.
+        types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
+        sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
+        squares: [0, 1].map((side) =>
+            document.querySelectorAll(`#array-${side} li:first-child i`).length),
+        explained: !document.getElementById('explained').hidden,
+        title: document.title,
+    };
+}, text);
