@@ -117,8 +117,20 @@ async function webkit(url) {
     const xvfb = spawn(on_path('Xvfb'), [display, '-screen', '0', '1920x1200x24', '-nolisten',
         'tcp'], { stdio: 'ignore' });
     const port = await free_port();
+    // The driver, MiniBrowser and its web process in a process group of their own, which goes
+    // with this process however it ends: a check that fails by a throw does not close the engine,
+    // and a web process left behind may go on running a program the page has stopped.
     const driver = spawn(engine_path('webkit'), [`--port=${port}`, '--host=127.0.0.1'],
-        { stdio: 'ignore', env: { ...env, DISPLAY: display, GDK_BACKEND: 'x11' } });
+        { stdio: 'ignore', detached: true, env: { ...env, DISPLAY: display, GDK_BACKEND: 'x11' } });
+    const kill = () => {
+        try {
+            process.kill(-driver.pid, 'SIGKILL');
+        } catch {
+            // gone already
+        }
+        xvfb.kill();
+    };
+    process.on('exit', kill);
     const base = `http://127.0.0.1:${port}`;
     const call = async (method, path, body) => {
         for (let tries = 0; ; ++tries) {
@@ -229,8 +241,8 @@ async function webkit(url) {
         },
         async close() {
             await end();
-            driver.kill();
-            xvfb.kill();
+            kill();
+            process.off('exit', kill);
         },
     };
 }
