@@ -15,7 +15,8 @@ import { join, resolve } from 'node:path';
 import { argv, env, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_name, chromium_path, on_path } from '../cmake/runners/chromium.mjs';
-import { run_edit, serve } from '../cmake/runners/host.mjs';
+import { median } from '../tests/browser/checks.mjs';
+import { run_edit, serve } from '../tests/browser/serve.mjs';
 
 const folder = resolve(argv[2] ?? join('build/web', readdirSync('build/web')
     .find((name) => /^pointer-stride-.*-web-host$/.test(name))));
@@ -100,10 +101,6 @@ for (let run = 0; run < 3; ++run) {
 }
 rmSync(scratch, { recursive: true });
 
-const median = (values) => {
-    const sorted = [...values].sort((a, b) => a - b);
-    return (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
-};
 const native_median = median(natives);
 const said = (values) => `median ${median(values).toFixed(2)} s (${values.map((v) => v.toFixed(2))
     .join(' ')}), ${(median(values) / native_median).toFixed(1)} times the native`;

@@ -13,24 +13,25 @@
 // default; CHROMIUM names the browser, chromium on PATH by default; needs npm ci)
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
-import { createServer } from 'node:http';
 import { argv, exit } from 'node:process';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_name, chromium_path } from '../cmake/runners/chromium.mjs';
+import { median } from '../tests/browser/checks.mjs';
+import { listen } from '../tests/browser/serve.mjs';
+import { pageBudget } from '../web/limits.js';
 
 const runs = 20;
 const pages = (argv.length > 2 ? argv.slice(2) : ['build/web/pointer-stride.html'])
     .map((path, i) => ({ name: i ? basename(path) : 'page', path: `/page${i}.html`,
         bytes: readFileSync(path) }));
 const files = Object.fromEntries(pages.map((page) => [page.path, page.bytes]));
-const server = createServer((request, response) => {
+const server = await listen((request, response) => {
     response.setHeader('Content-Type', 'text/html; charset=utf-8');
     response.setHeader('Cache-Control', 'no-store');
     response.end(files[request.url] ?? '');
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
+const base = server.url.slice(0, -1);
 
 if (!chromium_path()) {
     console.error(`page.mjs: no ${chromium_name} on PATH`);
@@ -89,13 +90,8 @@ for (let run = 0; run < runs; ++run) {
     }
 }
 await browser.close();
-server.close();
+await server.close();
 
-const median = (values) => {
-    const sorted = [...values].sort((a, b) => a - b);
-    return (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
-};
-const budget = 36 * 1024;
 const width = Math.max(...measured.map(({ name }) => name.length));
 for (const { name, path } of measured) {
     const bytes = files[path];
@@ -116,8 +112,8 @@ for (const { name, path } of pages.slice(1)) {
 }
 const size = pages[0].bytes.length;
 console.log(`ratio ${ratio('/page0.html').toFixed(2)} (target at most 1.30); page ${size} bytes ` +
-    `(target at most ${budget})`);
-if (ratio('/page0.html') > 1.3 || size > budget) {
+    `(target at most ${pageBudget})`);
+if (ratio('/page0.html') > 1.3 || size > pageBudget) {
     console.log('target missed');
     exit(1);
 }

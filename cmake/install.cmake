@@ -26,20 +26,9 @@ if(pointer_stride_wasm STREQUAL "wasi")
     install(FILES cmake/runners/wasi.mjs DESTINATION ${bin_dir})
 endif()
 
-# The README for those who install or unpack the program, not the project's: it says how to run
-# it where it lands, and names only the files installed beside it. In plain text, CR LF in a ZIP,
-# which Windows users open in Notepad.
-if(WIN32)
-    set(readme_kind windows)
-elseif(POINTER_STRIDE_PAGE)
-    set(readme_kind page)
-elseif(pointer_stride_wasm STREQUAL "wasi")
-    set(readme_kind wasi)
-elseif(pointer_stride_wasm)
-    set(readme_kind node)
-else()
-    set(readme_kind unix)
-endif()
+# The README for those who install or unpack the program, not the project's (readme_kind says
+# which): it says how to run it where it lands, and names only the files installed beside it. In
+# plain text, CR LF in a ZIP, which Windows users open in Notepad.
 # Also the packages' description: lines under 80 columns, since the DEB generator indents each
 # one into the control file.
 string(CONCAT package_description
@@ -58,7 +47,7 @@ else()
     file(CONFIGURE OUTPUT readme/README CONTENT "${readme}" NEWLINE_STYLE LF)
     install(FILES ${PROJECT_BINARY_DIR}/readme/README DESTINATION ${doc_dir})
 endif()
-# The hosted page's folder (cmake/host/host.cmake) has a README of its own.
+# The hosted page's folder (cmake/web/host.cmake) has a README of its own.
 if(POINTER_STRIDE_PAGE)
     file(READ docs/readme/host.txt readme_hosting)
     string(CONFIGURE "${readme_about}${readme_hosting}" readme_host @ONLY)

@@ -35,17 +35,6 @@ set(ENV{TZ} UTC)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/folder_modes.cmake)
 
-# The package this tree makes, which its tests check: none for a cross build for Linux or for
-# Emscripten's console program, whose users take the .deb, the tarball or the page.
-if(pointer_stride_flat)
-    set(pointer_stride_package ZIP)
-elseif(POINTER_STRIDE_STATIC OR pointer_stride_wasm STREQUAL "wasi")
-    set(pointer_stride_package TGZ)
-elseif(NOT CMAKE_CROSSCOMPILING)
-    set(pointer_stride_package DEB RPM)
-else()
-    set(pointer_stride_package "")
-endif()
 set(CPACK_GENERATOR "${pointer_stride_package}")
 # Each archive's name says what it holds: the system and the CPU, or the page, or WASI.
 if(POINTER_STRIDE_PAGE)

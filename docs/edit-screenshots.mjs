@@ -8,7 +8,8 @@ import { resolve } from 'node:path';
 import { argv } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
-import { run_edit, serve } from '../cmake/runners/host.mjs';
+import { emulate_media } from '../tests/browser/browsers.mjs';
+import { run_edit, serve } from '../tests/browser/serve.mjs';
 
 const [folder, out, more] = argv.slice(2);
 const source = readFileSync('src/main.cpp', 'utf8');
@@ -20,9 +21,7 @@ const browser = await puppeteer.launch({
 async function shoot(file, text, viewport, { scheme = 'light', media = '', editor = false } = {}) {
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
-    const devtools = await tab.createCDPSession();
-    await devtools.send('Emulation.setEmulatedMedia', { media,
-        features: [{ name: 'prefers-color-scheme', value: scheme }] });
+    await emulate_media(tab, { print: media === 'print', scheme });
     await tab.goto(server.url, { waitUntil: 'load' });
     await tab.evaluate(() => document.getElementById('edit').click());
     await run_edit(tab, text);

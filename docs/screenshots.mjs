@@ -10,6 +10,7 @@ import { argv } from 'node:process';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
+import { emulate_media } from '../tests/browser/browsers.mjs';
 
 const [page, out, dark] = argv.slice(2);
 const url = pathToFileURL(resolve(page)).href;
@@ -19,10 +20,7 @@ const shoot = async (file, viewport, scheme, flags = [], media = '') => {
     });
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
-    // In one call: puppeteer's emulateMediaType and emulateMediaFeatures each clear the other's.
-    const devtools = await tab.createCDPSession();
-    await devtools.send('Emulation.setEmulatedMedia', { media,
-        features: [{ name: 'prefers-color-scheme', value: scheme }] });
+    await emulate_media(tab, { print: media === 'print', scheme });
     await tab.goto(url, { waitUntil: 'load' });
     await tab.screenshot({ path: file, fullPage: media === 'print' });
     await browser.close();

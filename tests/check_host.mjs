@@ -1,5 +1,5 @@
 // The hosted page, as a learner uses it, in one engine (ENGINE: chromium, firefox or webkit, as
-// cmake/runners/browsers.mjs drives them; chromium by default). Served over http, it fetches
+// browser/browsers.mjs drives them; chromium by default). Served over http, it fetches
 // nothing large until the first run, and says how much that run fetches. An edited main.cpp
 // compiles and runs, and the page tells of the new program; a compile error shows its line; a
 // program that never ends, one that prints without end, one that crashes and one that prints
@@ -11,9 +11,11 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
-import { engine_path, start } from '../cmake/runners/browsers.mjs';
-import { run_edit, serve } from '../cmake/runners/host.mjs';
-import { axe_findings, check, finish, skipped } from './checks.mjs';
+import { outputLimit, timeLimit } from '../web/limits.js';
+import { readTable } from '../web/model.js';
+import { engine_path, start } from './browser/browsers.mjs';
+import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
+import { run_edit, serve } from './browser/serve.mjs';
 
 const [folder, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
@@ -23,20 +25,17 @@ if (!engine_path(engine_name)) {
     exit(1);
 }
 
+time_limit(600);
 const server = await serve(folder);
 const { url, asked } = server;
 const view = { name: 'desktop', width: 1280, height: 900 };
 const engine = await start(engine_name, url);
 
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+// The strides down the columns of a printed table.
+const strides = (table) => readTable(table)?.sizes ?? [];
+const page_files = JSON.parse(readFileSync(join(folder, 'files.json'), 'utf8')).page.map((file) => `/${file.replace('./', '')}`);
 
-// The strides down the columns of a printed table, read here from the table itself.
-function strides(table) {
-    const rows = table.split('\n').slice(1, 5).map((line) => line.split(/ +/).slice(2)
-        .map((address) => parseInt(address, 16)));
-    return rows.length === 4 ? [0, 1].map((side) => rows[1][side] - rows[0][side]) : [];
-}
-
+at('the first visit');
 const tab = await engine.open(view);
 const shown = await tab.evaluate(() => ({
     tools: !document.getElementById('edit-tools').hidden,
@@ -45,7 +44,7 @@ const shown = await tab.evaluate(() => ({
     table: document.getElementById('table').textContent,
 }));
 check(shown.tools && !shown.notice, 'served over http, the page offers to edit and run main.cpp');
-check(!asked.some((path) => /clang|compile|run\.js|shim/.test(path)),
+check(asked.every((path) => page_files.includes(path) || path === '/files.json'),
     `nothing of the compiler is fetched before the first run: ${asked.join(' ')}`);
 const built_strides = strides(shown.table);
 
@@ -58,6 +57,7 @@ check(axe.length === 0, `axe finds nothing with the editor open${axe.length ? `:
     axe.join('; ')}` : ''}`);
 
 const int_source = source_text.replace(/\bshort\b/g, 'int');
+at('the first run');
 const cold = await run_edit(tab, int_source);
 const compressed = Number(/\((\d+) MB/.exec(shown.size)?.[1]);
 const raw = Number(/^(\d+) MB/.exec(shown.size)?.[1]);
@@ -82,8 +82,8 @@ const cases = [
         (shown) => /^main\.cpp:10:\d+: error/m.test(shown.diagnostics) &&
         /did not compile: 1 error, on line 10\b/.test(shown.state) && same(shown.bold_lines, ['10'])],
     ['a loop that never ends', main_body('    for (;;) {\n    }'), (shown) =>
-        /stopped after 5 seconds/.test(shown.state) && shown.status === 'none: it was stopped' &&
-        shown.seconds >= 5],
+        shown.state.includes(`stopped after ${timeLimit} seconds`) && shown.status === 'none: it was stopped' &&
+        shown.seconds >= timeLimit],
     ['the int edit after the loop', int_source, (shown) => same(strides(shown.table),
         [4, built_strides[1]]) && shown.status === '0'],
     ['output with HTML in it', source_text.replace(/std::printf\("%\*s %\*s\\n"[^;]*;/,
@@ -94,13 +94,14 @@ const cases = [
         shown.table.includes('\nrow 3: ') && !shown.explained &&
         /not a table of addresses/.test(shown.state)],
     ['output without end', main_body('    for (;;) {\n        std::puts("again");\n    }'),
-        (shown) => /more than 64 KiB/.test(shown.state) && shown.table.length <= 64 * 1024 &&
-        shown.table.length > 60 * 1024],
+        (shown) => shown.state.includes(`more than ${outputLimit / 1024} KiB`) && shown.table.length <= outputLimit &&
+        shown.table.length > outputLimit - 4096],
     ['a crash', main_body('    std::abort();'), (shown) => /^It crashed/.test(shown.state) &&
         shown.status === 'none: it crashed'],
 ];
 const warm = [];
 for (const [name, text, holds] of cases) {
+    at(`the case "${name}"`);
     const shown = name === 'the int edit' ? cold : await run_edit(tab, text);
     if (name.startsWith('the int edit after')) {
         warm.push(shown.seconds);
@@ -110,6 +111,7 @@ for (const [name, text, holds] of cases) {
 check(!asked.includes('/leak'), 'nothing the program printed was fetched');
 console.log(`an edit, press to table: ${warm.map((s) => s.toFixed(1)).join(' ')} s`);
 
+at('the reset');
 const reset = await tab.evaluate(() => {
     document.getElementById('reset').click();
     return {
@@ -128,6 +130,7 @@ if (tab.errors) {
 }
 
 // With the server gone, the page and the compiler come from the service worker's copy.
+at('offline');
 await server.close();
 const offline = await engine.open(view);
 await offline.evaluate(() => document.getElementById('edit').click());
@@ -136,6 +139,7 @@ check(same(strides(away.table), [4, built_strides[1]]) && away.status === '0',
     `offline after one visit, the int edit compiles and runs: ${away.state}`);
 await engine.close();
 
+at('opened as a file');
 const as_file = await start(engine_name, pathToFileURL(join(folder, 'index.html')).href);
 const file_tab = await as_file.open(view);
 check(await file_tab.evaluate(() => !document.getElementById('edit-served').hidden &&

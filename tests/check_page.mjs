@@ -11,21 +11,21 @@
 // says what it needs and shows no result; without Uint8Array.fromBase64 it still runs; and it is
 // at most 36 KiB. What an engine cannot be made to show is reported as skipped.
 // Usage: [ENGINE=chromium|firefox|webkit] node check_page.mjs PAGE.html MAIN.cpp
-// ENGINE names the browser engine (cmake/runners/browsers.mjs), chromium by default.
+// ENGINE names the browser engine (browser/browsers.mjs), chromium by default.
 import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { argv, env, exit } from 'node:process';
-import { engine_path, start } from '../cmake/runners/browsers.mjs';
-import { axe_findings, check, finish, skipped } from './checks.mjs';
+import { pageBudget } from '../web/limits.js';
+import { engine_path, start } from './browser/browsers.mjs';
+import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
+import { serve_page } from './browser/serve.mjs';
 
 const [page_path, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
 const page_bytes = readFileSync(page_path);
 const source_text = readFileSync(source_path, 'utf8');
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+time_limit(600);
 
-const budget = 36 * 1024;
-check(page_bytes.length <= budget, `the page is ${page_bytes.length} bytes, at most ${budget}`);
+check(page_bytes.length <= pageBudget, `the page is ${page_bytes.length} bytes, at most ${pageBudget}`);
 
 // The two element types, as the source declares its arrays of four.
 const types = [...source_text.matchAll(
@@ -38,15 +38,8 @@ if (!engine_path(engine_name)) {
 }
 // ?without=WebAssembly or ?without=fromBase64 serves the page to run as a browser without
 // WebAssembly, or one from before Uint8Array.fromBase64 (Chromium 140, Firefox 133), would.
-const server = createServer((request, response) => {
-    response.setHeader('Content-Type', 'text/html; charset=utf-8');
-    const without = new URL(request.url, 'http://host').searchParams.get('without');
-    response.end(without ? page_bytes.toString().replace('<head>', `<head><script>delete ${
-        without === 'WebAssembly' ? 'globalThis' : 'Uint8Array'}.${without};</script>`) :
-        page_bytes);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/pointer-stride.html`;
+const server = await serve_page(page_bytes);
+const url = `${server.url}pointer-stride.html`;
 
 // A phone 390 px wide; zoomed to 200 % it has half the CSS pixels, each twice the size.
 const views = [
@@ -154,6 +147,7 @@ function focus_survey(n) {
 const engine = await start(engine_name, url);
 try {
     for (const view of views) {
+        at(`the ${view.name} view`);
         const tab = await engine.open(view);
         if (typeof tab === 'string') {
             skipped(view.name, tab);
@@ -309,6 +303,7 @@ try {
 
     // The desktop view opened with options, handed to checks, or why the engine cannot open it.
     const plainly = async (what, options, checks) => {
+        at(what);
         const tab = await engine.open(views[0], options);
         if (typeof tab === 'string') {
             skipped(what, tab);

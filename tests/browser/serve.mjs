@@ -1,22 +1,48 @@
-// What the hosted page's check, benchmark and screenshots share. A static server, as a teacher's
-// would be: .wasm as application/wasm, and the .gz beside a file in its place where the browser
-// takes gzip; it counts what it is asked for and the bytes it sends, as stored (raw) and as sent.
-// And a run of the editor: a program put in it, Compile and run pressed, and what the page then
-// shows, with the seconds from the press.
-//   const server = await serve(folder); server.url; server.asked; server.bytes.raw, .sent;
-//   await server.close();
-//   const shown = await run_edit(tab, text); // a tab of browsers.mjs or puppeteer, editor open
+// The servers of the pages' checks, benchmarks and screenshots, all on 127.0.0.1, and a run of the
+// hosted page's editor.
+//   const server = await listen((request, response) => ...); server.url; await server.close();
+//   await serve_page(bytes): the single-file page at any path; ?without=WebAssembly or
+//     ?without=fromBase64 serves it as a browser without either would run it.
+//   await serve(folder): the hosted page's folder, as a teacher's static server would serve it:
+//     .wasm as application/wasm, and the .gz beside a file in its place where the browser takes
+//     gzip; server.asked, what it was asked for, and server.bytes.raw and .sent, the bytes it
+//     sent, as stored and as sent.
+//   const shown = await run_edit(tab, text): a program put in the editor (a tab of browsers.mjs
+//     or puppeteer, the editor open), Compile and run pressed, and what the page then shows, with
+//     the seconds from the press.
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.tar': 'application/x-tar', '.txt': 'text/plain' };
+    '.wasm': 'application/wasm', '.tar': 'application/x-tar', '.txt': 'text/plain', '.cpp': 'text/plain',
+    '.json': 'application/json' };
+
+export async function listen(handler) {
+    const server = createServer(handler);
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () =>
+            new Promise((resolve) => {
+                server.close(resolve);
+                server.closeAllConnections();
+            }),
+    };
+}
+
+export const serve_page = (bytes) =>
+    listen((request, response) => {
+        response.setHeader('Content-Type', 'text/html; charset=utf-8');
+        const without = new URL(request.url, 'http://host').searchParams.get('without');
+        const deleted = without === 'WebAssembly' ? 'globalThis.WebAssembly' : 'Uint8Array.fromBase64';
+        response.end(without ? bytes.toString().replace('<head>', `<head><script>delete ${deleted};</script>`) : bytes);
+    });
 
 export async function serve(folder) {
     const asked = [];
     const bytes = { raw: 0, sent: 0 };
-    const server = createServer((request, response) => {
+    const server = await listen((request, response) => {
         const path = new URL(request.url, 'http://host').pathname;
         asked.push(path);
         const file = join(folder, normalize(path.endsWith('/') ? `${path}index.html` : path));
@@ -33,14 +59,7 @@ export async function serve(folder) {
             'Content-Length': body.length, ...(zipped ? { 'Content-Encoding': 'gzip' } : {}) });
         response.end(body);
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return {
-        url: `http://127.0.0.1:${server.address().port}/`, asked, bytes,
-        close: () => new Promise((resolve) => {
-            server.close(resolve);
-            server.closeAllConnections();
-        }),
-    };
+    return { ...server, asked, bytes };
 }
 
 export const run_edit = (tab, text) => tab.evaluate(async (text) => {

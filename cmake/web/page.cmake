@@ -1,9 +1,11 @@
 # Makes the page, one HTML file that works from file:// and any static host, from
-# src/page.html.in: into it go main.cpp, HTML-escaped with its lesson's lines marked, and the two
-# element types its arrays are declared with, which the page's words name; the program's
-# WebAssembly, in base64; and Emscripten's runtime, which decodes and starts it. The hosted page
-# (cmake/host/host.cmake, which includes this) adds EDIT, its editor, with the form of an array
-# that the editor's script reads an edited program's types by.
+# web/page.html.in, where the program runs as soon as the places for its table and status are in
+# the page. Into it go main.cpp, HTML-escaped with its lesson's lines marked, and the two element
+# types its arrays are declared with, which the page's words name (also as #program-types, for
+# the page's script); the program's WebAssembly, in base64 (#program-wasm); and Emscripten's
+# runtime (#program-runtime), which holds the page's script and decodes and starts the program.
+# The hosted page (host.cmake, which includes this) adds EDIT, its editor, with the form of an
+# array that the editor's script reads an edited program's types by.
 # Usage: cmake -DSHELL=page.html.in -DSOURCE=main.cpp -DRUNTIME=pointer-stride.js
 #              -DWASM=pointer-stride.wasm -DNODE=node -DOUTPUT=pointer-stride.html -P page.cmake
 file(READ ${SOURCE} page_source)
@@ -51,3 +53,6 @@ if(EDIT)
     string(CONFIGURE "${page_edit}" page_edit @ONLY)
 endif()
 configure_file(${SHELL} ${OUTPUT} @ONLY)
+# configure_file leaves a page that did not change with its old time, older than what it was made
+# from, and the build would make it again every time.
+file(TOUCH ${OUTPUT})

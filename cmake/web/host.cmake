@@ -1,31 +1,28 @@
-# Makes the hosted page: a folder that a teacher serves, where a learner edits main.cpp, compiles
-# it in the browser and runs it, and the same folder as a .tar.gz. In it go the page with its
-# editor (index.html, page.cmake's page with src/edit.html), the editor's scripts, the compiler
-# from npm (@yowasp/clang) with its resources trimmed to what compiling C++ needs, the WASI shim
-# (@bjorn3/browser_wasi_shim), the service worker, and the licences of all of it, from Debian's
-# copyright files of the same libraries and from the npm packages. The large files get a .gz
-# beside them, which a server may send in their place. Every file is dated SOURCE_DATE_EPOCH and
-# owned by root in the archive, so the same source makes the same bytes.
-# Usage: cmake -DPROJECT=source -DNAME=pointer-stride-1.0.0-web-host -DDESTINATION=build/web
-#              -DEPOCH=seconds -DFLAGS=flag;... -DREADME=README.txt -DTAR=tar -DGZIP=gzip
-#              [page.cmake's -D...] -P host.cmake
-set(folder ${DESTINATION}/${NAME})
+# Makes the hosted page's folder, which a teacher serves, where a learner edits main.cpp, compiles
+# it in the browser and runs it. In it go the page with its editor (index.html, page.cmake's page
+# with web/edit.html), the front end's files (PAGE_FILES, what the page loads at once, and
+# RUN_FILES, what the first run fetches), the compiler as compiler.cmake prepared it, the WASI
+# shim (@bjorn3/browser_wasi_shim), files.json (what the service worker keeps at once), and the
+# licences of all of it, from Debian's copyright files of the same libraries and from the npm
+# packages.
+# Usage: cmake -DPROJECT=source -DFOLDER=build/web/pointer-stride-1.0.0-web-host
+#              -DCOMPILER=compiler.cmake's folder -DPAGE_FILES=file;... -DRUN_FILES=file;...
+#              -DFLAGS=flag;... -DREADME=README.txt [page.cmake's -D...] -P host.cmake
 set(modules ${PROJECT}/node_modules)
-file(REMOVE_RECURSE ${folder})
-file(MAKE_DIRECTORY ${folder}/clang ${folder}/shim ${folder}/LICENSES)
-
-file(GLOB compiler ${modules}/@yowasp/clang/gen/*.wasm)
-file(COPY ${modules}/@yowasp/clang/gen/bundle.js ${compiler} DESTINATION ${folder}/clang)
-execute_process(COMMAND ${NODE} ${PROJECT}/cmake/host/trim.mjs
-        ${modules}/@yowasp/clang/gen/llvm-resources.tar ${folder}/clang/llvm-resources.tar ${EPOCH}
-    WORKING_DIRECTORY ${PROJECT} OUTPUT_VARIABLE trimmed COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCH "kept [^\n]*" trimmed "${trimmed}")
-message(STATUS "Compiler's resources: ${trimmed}")
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER}/shim ${FOLDER}/LICENSES)
+file(COPY ${COMPILER}/clang DESTINATION ${FOLDER})
 file(GLOB shim ${modules}/@bjorn3/browser_wasi_shim/dist/*.js)
-file(COPY ${shim} DESTINATION ${folder}/shim)
-file(COPY ${PROJECT}/src/edit.js ${PROJECT}/src/edit.css ${PROJECT}/src/compile.js
-    ${PROJECT}/src/run.js ${PROJECT}/src/sw.js ${PROJECT}/LICENSE DESTINATION ${folder})
-file(COPY ${README} DESTINATION ${folder})
+file(COPY ${shim} DESTINATION ${FOLDER}/shim)
+list(TRANSFORM PAGE_FILES PREPEND ${PROJECT}/web/ OUTPUT_VARIABLE page_files)
+list(TRANSFORM RUN_FILES PREPEND ${PROJECT}/web/ OUTPUT_VARIABLE run_files)
+file(COPY ${page_files} ${run_files} ${PROJECT}/LICENSE ${README} DESTINATION ${FOLDER})
+# What the service worker keeps when it is installed: the page and what it loads at once, which
+# came before the worker was there to keep them.
+list(TRANSFORM PAGE_FILES PREPEND "\"" OUTPUT_VARIABLE kept)
+list(TRANSFORM kept APPEND "\"")
+list(JOIN kept ", " kept)
+file(WRITE ${FOLDER}/files.json "{ \"page\": [\"./\", ${kept}] }\n")
 
 # The licences, each under the name of what it covers. LLVM, Clang and LLD are the compiler;
 # libc++, libc++abi and compiler-rt, LLVM's libraries, and wasi-libc are in every program it
@@ -39,7 +36,7 @@ function(copy_licence name)
         message(FATAL_ERROR "No licence text for ${name} (looked for ${ARGN}): install the "
             "Debian packages that the web preset lists")
     endif()
-    file(COPY_FILE ${found} ${folder}/LICENSES/${name}.txt)
+    file(COPY_FILE ${found} ${FOLDER}/LICENSES/${name}.txt)
 endfunction()
 copy_licence(LLVM /usr/share/doc/llvm-[0-9]*/copyright)
 copy_licence(libc++ /usr/share/doc/libc++-[0-9]*-dev-wasm32/copyright)
@@ -59,7 +56,7 @@ string(JSON compiler_version GET "${yowasp}" version)
 if(NOT yowasp_licence STREQUAL "ISC")
     message(FATAL_ERROR "@yowasp/clang now says its licence is ${yowasp_licence}, not ISC")
 endif()
-file(WRITE ${folder}/LICENSES/yowasp-clang.txt "@yowasp/clang, the ISC licence, as its package.json \
+file(WRITE ${FOLDER}/LICENSES/yowasp-clang.txt "@yowasp/clang, the ISC licence, as its package.json \
 names it
 
 Copyright (c) ${yowasp_author}
@@ -77,30 +74,21 @@ ACTION OF CONTRACT, NEGLIGENCE OR OTHER TORTIOUS ACTION, ARISING OUT OF
 OR IN CONNECTION WITH THE USE OR PERFORMANCE OF THIS SOFTWARE.
 ")
 
-# A .gz beside each large file, for a server that sends it in its place.
-file(GLOB large ${folder}/clang/*)
-foreach(file IN LISTS large)
-    file(SIZE ${file} size)
-    if(size GREATER 100000)
-        execute_process(COMMAND ${GZIP} -9 -n -c ${file} OUTPUT_FILE ${file}.gz
-            COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-endforeach()
-
-# What the first run fetches, which the page says before it: all but the page and what it loads
-# at once; and of it, what the progress counts, the compiler's own files.
-file(GLOB_RECURSE fetched LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/*)
+# What the first run fetches, which the page says before it: all that is served but the page and
+# what it loads at once (and the documents beside them); and of it, what the progress counts, the
+# compiler's own files.
+file(GLOB_RECURSE fetched LIST_DIRECTORIES false RELATIVE ${FOLDER} ${FOLDER}/*)
+cmake_path(GET README FILENAME readme_name)
+list(REMOVE_ITEM fetched index.html files.json LICENSE ${readme_name} ${PAGE_FILES})
+list(FILTER fetched EXCLUDE REGEX "^LICENSES/|\\.gz$")
 set(fetch_bytes 0)
 set(fetch_compressed 0)
 set(fetch_progress 0)
 foreach(file IN LISTS fetched)
-    if(file MATCHES "^(index.html|edit\\.|sw\\.js|README|LICENSE)|\\.gz$")
-        continue()
-    endif()
-    file(SIZE ${folder}/${file} size)
+    file(SIZE ${FOLDER}/${file} size)
     set(sent ${size})
-    if(EXISTS ${folder}/${file}.gz)
-        file(SIZE ${folder}/${file}.gz sent)
+    if(EXISTS ${FOLDER}/${file}.gz)
+        file(SIZE ${FOLDER}/${file}.gz sent)
     endif()
     math(EXPR fetch_bytes "${fetch_bytes} + ${size}")
     math(EXPR fetch_compressed "${fetch_compressed} + ${sent}")
@@ -126,16 +114,6 @@ set(serve_address ${CMAKE_MATCH_1})
 if(NOT serve_command OR NOT serve_address)
     message(FATAL_ERROR "${README} no longer says how to serve the folder as the page reads it")
 endif()
-set(EDIT ${PROJECT}/src/edit.html)
-set(OUTPUT ${folder}/index.html)
-include(${PROJECT}/cmake/page.cmake)
-
-# The archive: sorted, dated and owned alike whoever builds it, readable by all.
-execute_process(COMMAND ${TAR} --create --format=gnu --sort=name --mtime=@${EPOCH}
-        --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX --file=- ${NAME}
-    COMMAND ${GZIP} -9 -n
-    WORKING_DIRECTORY ${DESTINATION} OUTPUT_FILE ${DESTINATION}/${NAME}.tar.gz
-    COMMAND_ERROR_IS_FATAL ANY)
-# With a SHA-256 file beside it, as cpack writes one beside each package.
-file(SHA256 ${DESTINATION}/${NAME}.tar.gz archive_sha256)
-file(WRITE ${DESTINATION}/${NAME}.tar.gz.sha256 "${archive_sha256}  ${NAME}.tar.gz\n")
+set(EDIT ${PROJECT}/web/edit.html)
+set(OUTPUT ${FOLDER}/index.html)
+include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)

@@ -4,10 +4,16 @@
 // are large and change only with its version (in this script's address), come from the copy.
 const copies = `pointer-stride ${new URL(location.href).searchParams.get('compiler')}`;
 
+// The page and what it loads at once were fetched before this worker was there to keep them:
+// files.json, which the build writes, names them.
 self.addEventListener('install', (event) => {
-  // The page itself was fetched before this worker was there to keep it.
-  event.waitUntil(caches.open(copies).then((cache) => cache.addAll(['./', 'edit.js', 'edit.css']))
-    .then(() => self.skipWaiting()));
+    event.waitUntil(
+        (async () => {
+            const { page } = await (await fetch('files.json')).json();
+            await (await caches.open(copies)).addAll(page);
+            await self.skipWaiting();
+        })(),
+    );
 });
 
 self.addEventListener('activate', (event) => {

@@ -1,5 +1,7 @@
-// What the page's checks share: a check printed and counted, a skip with its reason, axe-core's
-// findings on a tab (WCAG 2.x A and AA, and best practice), and the verdict as the exit status.
+// What the page's checks share: a check printed and counted, a skip with its reason, the step a
+// check stands at and its time limit, axe-core's findings on a tab (WCAG 2.x A and AA, and best
+// practice), the verdict as the exit status, and what the checks, benchmarks and screenshots
+// compare and count with.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { exit } from 'node:process';
@@ -12,6 +14,24 @@ export function check(ok, what) {
     }
 }
 export const skipped = (what, why) => console.log(`skipped: ${what}: ${why}`);
+
+// A check that runs out of its time says where it stood, and ends: its browsers go with it.
+let step = 'starting';
+export const at = (what) => {
+    step = what;
+};
+export function time_limit(seconds) {
+    setTimeout(() => {
+        console.log(`FAILED: no end after ${seconds} s, at: ${step}`);
+        exit(1);
+    }, seconds * 1000).unref();
+}
+
+export const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+export function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
+}
 
 const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
     'utf8');

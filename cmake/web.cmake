@@ -1,0 +1,60 @@
+# The web page: add_page(), which makes a page from any main.cpp, for the web build (web/) and
+# the tests' edited programs alike. The page's script (web/page.js and the modules it imports) is
+# bundled into one script by esbuild, which Emscripten puts ahead of its runtime; closure then
+# shrinks both where npm ci has installed it.
+set(web_dir ${PROJECT_SOURCE_DIR}/web)
+set(web_modules ${PROJECT_SOURCE_DIR}/node_modules)
+set(web_esbuild ${web_modules}/esbuild/bin/esbuild)
+set(web_closure ${web_modules}/google-closure-compiler-linux/compiler)
+if(NOT EXISTS ${web_esbuild})
+    message(FATAL_ERROR "The page's script is bundled by esbuild, from npm: run npm ci first")
+endif()
+if(NOT EXISTS ${web_closure})
+    message(STATUS "No closure compiler (npm ci installs it): the page is larger than its budget, "
+        "and the page tests are left out")
+endif()
+# The modules of the page's own script, which the bundle and the hosted page's editor share.
+set(web_page_modules ${web_dir}/page.js ${web_dir}/model.js ${web_dir}/render.js ${web_dir}/limits.js)
+set(web_page_script ${PROJECT_BINARY_DIR}/web/page-script.js)
+add_custom_command(OUTPUT ${web_page_script}
+    COMMAND ${web_esbuild} ${web_dir}/page.js --bundle --format=iife --target=es2020
+        --log-level=warning --outfile=${web_page_script}
+    DEPENDS ${web_page_modules}
+    VERBATIM)
+add_custom_target(page-script DEPENDS ${web_page_script})
+
+# add_page(TARGET target SOURCE main.cpp OUTPUT page.html)
+# Builds a program from SOURCE as Emscripten's runtime, for browsers only, with its WebAssembly
+# beside it, both as small as they can be: built for size, with closure's minifier, the smaller of
+# Emscripten's allocators (the program allocates nothing; its stdio brings free), and a runtime
+# that reads only the settings page.js gives it. The runtime exits after main, which shows the
+# status; it carries the page's own script, which hands it the WebAssembly from the page and shows
+# what it prints. Then the page, which holds them both and shows SOURCE, made by the target
+# TARGET-page; Node is the emulator here.
+function(add_page)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;SOURCE;OUTPUT" "")
+    add_executable(${arg_TARGET} ${arg_SOURCE})
+    target_link_libraries(${arg_TARGET} PRIVATE pointer_stride_options)
+    set_target_properties(${arg_TARGET} PROPERTIES SUFFIX .js)
+    target_compile_options(${arg_TARGET} PRIVATE -Oz)
+    target_link_options(${arg_TARGET} PRIVATE -Oz -sENVIRONMENT=web -sEXIT_RUNTIME=1
+        -sMALLOC=emmalloc -sTEXTDECODER=2 -sINCOMING_MODULE_JS_API=[print,printErr,onExit,quit,wasmBinary]
+        --pre-js ${web_page_script})
+    set_property(TARGET ${arg_TARGET} APPEND PROPERTY LINK_DEPENDS ${web_page_script})
+    add_dependencies(${arg_TARGET} page-script)
+    if(EXISTS ${web_closure})
+        target_link_options(${arg_TARGET} PRIVATE --closure=1)
+        set_target_properties(${arg_TARGET} PROPERTIES CXX_LINKER_LAUNCHER
+            "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs;EM_CLOSURE_COMPILER=${web_closure}")
+    endif()
+    add_custom_command(OUTPUT ${arg_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -DSHELL=${web_dir}/page.html.in
+            -DSOURCE=${arg_SOURCE} -DRUNTIME=$<TARGET_FILE:${arg_TARGET}>
+            -DWASM=$<TARGET_FILE_DIR:${arg_TARGET}>/${arg_TARGET}.wasm
+            -DNODE=${CMAKE_CROSSCOMPILING_EMULATOR} -DOUTPUT=${arg_OUTPUT}
+            -P ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake
+        DEPENDS ${arg_TARGET} ${web_dir}/page.html.in ${arg_SOURCE}
+            ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake
+        VERBATIM)
+    add_custom_target(${arg_TARGET}-page ALL DEPENDS ${arg_OUTPUT})
+endfunction()

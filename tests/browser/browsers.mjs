@@ -1,0 +1,273 @@
+// The three browser engines the page is checked in, each behind the same few calls, so that every
+// engine's work-arounds are here and nowhere else:
+//   const engine = await start('chromium' | 'firefox' | 'webkit', url);
+//   const tab = await engine.open(view, { javascript, query }); // or a string: why it cannot
+//   await tab.evaluate(fn, ...args); await tab.focus(selector); await tab.hover(selector);
+//   tab.requests, tab.errors; await tab.close(); await engine.close();
+// A view is { name, width, height, scale, mobile, scheme: 'light' | 'dark', print, forced }.
+// Chromium and Firefox ESR are driven by puppeteer-core, Firefox over WebDriver BiDi; WebKitGTK by
+// its WebDriver (WebKitWebDriver, which opens MiniBrowser) through selenium-webdriver, in an X
+// server of its own (Xvfb).
+// CHROMIUM, FIREFOX and WEBKIT_WEBDRIVER name the programs; found on PATH by default.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { env } from 'node:process';
+import puppeteer from 'puppeteer-core';
+import { Builder, By, Capabilities } from 'selenium-webdriver';
+import { waitForServer } from 'selenium-webdriver/http/util.js';
+import { chromium_flags, chromium_path, on_path } from '../../cmake/runners/chromium.mjs';
+
+// The program each engine needs, or null where this machine has none.
+export function engine_path(name) {
+    return {
+        chromium: () => chromium_path(),
+        firefox: () => on_path(env.FIREFOX || 'firefox-esr') || on_path('firefox'),
+        webkit: () => on_path('Xvfb') && on_path(env.WEBKIT_WEBDRIVER || 'WebKitWebDriver'),
+    }[name]();
+}
+
+// A puppeteer page as a tab, with what it asked for and logged.
+async function puppeteer_tab(browser, view) {
+    const tab = await browser.newPage();
+    const requests = [];
+    const errors = [];
+    tab.on('request', (request) => request.url().startsWith('data:') ||
+        requests.push(request.url()));
+    tab.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+    tab.on('pageerror', (error) => errors.push(String(error)));
+    await tab.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.scale ??
+        1, isMobile: Boolean(view.mobile), hasTouch: Boolean(view.mobile) });
+    return { tab, requests, errors };
+}
+
+// A Chromium tab's media: print or screen, the colour scheme and forced colours, in one call of
+// Chromium's DevTools protocol. puppeteer's own calls know no forced-colors, and its
+// emulateMediaType and emulateMediaFeatures each clear what the other set.
+export async function emulate_media(tab, { print = false, scheme = 'light', forced = false }) {
+    const devtools = await tab.createCDPSession();
+    await devtools.send('Emulation.setEmulatedMedia', {
+        media: print ? 'print' : '',
+        features: [
+            { name: 'prefers-color-scheme', value: scheme },
+            { name: 'forced-colors', value: forced ? 'active' : 'none' },
+        ],
+    });
+}
+
+async function chromium(url) {
+    const browser = await puppeteer.launch({ executablePath: chromium_path(), headless: true,
+        args: chromium_flags });
+    return {
+        async open(view, options = {}) {
+            const { tab, requests, errors } = await puppeteer_tab(browser, view);
+            await tab.setJavaScriptEnabled(options.javascript ?? true);
+            await emulate_media(tab, view);
+            await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
+            return wrap_puppeteer(tab, requests, errors);
+        },
+        close: () => browser.close(),
+    };
+}
+
+// Firefox over BiDi takes a colour scheme, forced colours and no script only as preferences, set
+// when it starts, so there is one Firefox for each such set; it cannot show print media. It logs
+// the favicon from data: as a request, which it is not: what is in the page is left out of the
+// log, for both puppeteer's engines.
+async function firefox(url) {
+    const browsers = new Map();
+    const launch = async (prefs) => {
+        const key = JSON.stringify(prefs);
+        if (!browsers.has(key)) {
+            browsers.set(key, await puppeteer.launch({ browser: 'firefox', headless: true,
+                executablePath: engine_path('firefox'), extraPrefsFirefox: prefs }));
+        }
+        return browsers.get(key);
+    };
+    return {
+        async open(view, options = {}) {
+            if (view.print) {
+                return 'Firefox over WebDriver BiDi cannot show print media';
+            }
+            const browser = await launch({
+                'layout.css.prefers-color-scheme.content-override': view.scheme === 'dark' ? 0 : 1,
+                'browser.display.document_color_use': view.forced ? 2 : 0,
+                'javascript.enabled': options.javascript ?? true,
+            });
+            const { tab, requests, errors } = await puppeteer_tab(browser, view);
+            await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
+            return wrap_puppeteer(tab, requests, errors);
+        },
+        close: () => Promise.all([...browsers.values()].map((browser) => browser.close())),
+    };
+}
+
+function wrap_puppeteer(tab, requests, errors) {
+    return {
+        requests, errors,
+        evaluate: (fn, ...args) => tab.evaluate(fn, ...args),
+        focus: (selector) => tab.focus(selector),
+        hover: (selector) => tab.hover(selector),
+        close: () => tab.close(),
+    };
+}
+
+// A free port on the loopback interface.
+const free_port = () =>
+    new Promise((resolve) => {
+        const probe = createServer().listen(0, '127.0.0.1', () => {
+            const { port } = probe.address();
+            probe.close(() => resolve(port));
+        });
+    });
+
+// An X server of its own, on the first free display, which Xvfb picks and names on a pipe.
+async function x_server() {
+    const xvfb = spawn(on_path('Xvfb'), ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
+    let said = '';
+    for await (const bytes of xvfb.stdio[3]) {
+        said += bytes;
+        if (said.includes('\n')) {
+            break;
+        }
+    }
+    if (!/^\d+\n/.test(said)) {
+        throw new Error(`Xvfb named no display: ${JSON.stringify(said)}`);
+    }
+    return { display: `:${said.trim()}`, close: () => xvfb.kill() };
+}
+
+// WebKitGTK over classic WebDriver, through selenium-webdriver: MiniBrowser in an Xvfb display,
+// one MiniBrowser per colour scheme and script setting (its --dark-mode and --enable-javascript),
+// a window no narrower than MiniBrowser's 447 px, so narrower views are drawn in a frame of their
+// width, as a phone's screen is the width its page lays out to. It has no print media, forced
+// colours or device scale, and no log of requests and console; a table row takes no pointer, so
+// the pointer goes to the row's first cell; a frame takes the focus only from input, so a click
+// comes first.
+async function webkit(url) {
+    const x = await x_server();
+    const port = await free_port();
+    // The driver, MiniBrowser and its web process in a process group of their own, which goes
+    // with this process however it ends: a check that fails by a throw or runs out of time does
+    // not close the engine.
+    const driver = spawn(engine_path('webkit'), [`--port=${port}`, '--host=127.0.0.1'], {
+        stdio: 'ignore',
+        detached: true,
+        env: { ...env, DISPLAY: x.display, GDK_BACKEND: 'x11' },
+    });
+    const kill = () => {
+        try {
+            process.kill(-driver.pid, 'SIGKILL');
+        } catch {
+            // gone already
+        }
+        x.close();
+    };
+    process.on('exit', kill);
+    const server = `http://127.0.0.1:${port}`;
+    await waitForServer(server, 60000);
+    // The driver holds one session at a time: a view with other settings ends the last one.
+    let current = { key: null, session: null };
+    const end = async () => {
+        await current.session?.quit().catch(() => {});
+        current = { key: null, session: null };
+    };
+    const session = async (args) => {
+        const key = args.join(' ');
+        if (current.key !== key) {
+            await end();
+            const capabilities = new Capabilities()
+                .setBrowserName('MiniBrowser')
+                .set('webkitgtk:browserOptions', { args: ['--automation', ...args] });
+            const browser = await new Builder().usingServer(server).withCapabilities(capabilities).build();
+            // A script may take its time (the hosted page compiles a program in one), on a busy
+            // machine too: longer than WebDriver's 30 s.
+            await browser.manage().setTimeouts({ script: 600000 });
+            current = { key, session: browser };
+        }
+        return current.session;
+    };
+    const smallest = 447;
+    return {
+        async open(view, options = {}) {
+            if (view.print || view.forced) {
+                return `WebKitGTK's WebDriver cannot show ${view.print ? 'print media' : 'forced colours'}`;
+            }
+            const browser = await session([
+                ...(view.scheme === 'dark' ? ['--dark-mode'] : []),
+                `--enable-javascript=${options.javascript ?? true}`,
+            ]);
+            const address = url + (options.query ?? '');
+            const framed = view.width < smallest;
+            const window = browser.manage().window();
+            await window.setRect({ width: Math.max(view.width, smallest) + 40, height: view.height + 140 });
+            await browser.get(framed ? 'about:blank' : address);
+            if (framed) {
+                // The frame fills the window's top left, as the page would fill a phone's screen.
+                await browser.executeAsyncScript(
+                    (address, width, height, done) => {
+                        document.body.style.margin = 0;
+                        const frame = document.createElement('iframe');
+                        frame.style = `border: 0; width: ${width}px; height: ${height}px`;
+                        frame.src = address;
+                        frame.onload = () => done();
+                        document.body.append(frame);
+                    },
+                    address,
+                    view.width,
+                    view.height,
+                );
+                await browser.switchTo().frame(await browser.findElement(By.css('iframe')));
+            } else {
+                // The window's frame and toolbar take some of it: make the page's own width right.
+                const [width, height] = await browser.executeScript(() => [innerWidth, innerHeight]);
+                await window.setRect({
+                    width: view.width + 40 + view.width - width,
+                    height: view.height + 140 + view.height - height,
+                });
+            }
+            return {
+                requests: null,
+                errors: null,
+                evaluate: (fn, ...args) =>
+                    browser.executeAsyncScript(
+                        `const done = arguments[arguments.length - 1];
+                        Promise.resolve((${fn}).apply(null, [...arguments].slice(0, -1)))
+                            .then(done, (error) => done({ error: String(error) }));`,
+                        ...args,
+                    ),
+                focus: async (selector) => {
+                    if (framed) {
+                        // A frame takes the focus only from input, as a tap gives it on a phone:
+                        // a click on the page's heading, then the script's focus.
+                        await browser.findElement(By.css('h1')).click();
+                    }
+                    await browser.executeScript((selector) => document.querySelector(selector).focus(), selector);
+                },
+                hover: async (selector) => {
+                    // As puppeteer's hover does, into view first.
+                    const target = await browser.executeScript((selector) => {
+                        let element = document.querySelector(selector);
+                        element = element.tagName === 'TR' ? element.cells[0] : element;
+                        element.scrollIntoView({ block: 'nearest' });
+                        return element;
+                    }, selector);
+                    await browser.actions().move({ origin: target, x: 0, y: 0, duration: 0 }).perform();
+                },
+                close: async () => {
+                    if (framed) {
+                        await browser.switchTo().defaultContent();
+                    }
+                },
+            };
+        },
+        async close() {
+            await end();
+            kill();
+            process.off('exit', kill);
+        },
+    };
+}
+
+export const start = (name, url) => ({ chromium, firefox, webkit }[name](url));

@@ -1,0 +1,47 @@
+// The built page's own script. The build bundles it, with what it imports, ahead of Emscripten's
+// runtime, which starts the program at once: it keeps what the program prints and, once the page
+// is whole, shows the run (render.js). The hosted page's editor is told of the run by the event
+// "pointer-stride:built" on the document, whose detail is the run as describeRun takes it (model.js),
+// once it is shown.
+import { exitedRun } from './model.js';
+import { render, showWidth } from './render.js';
+
+let stdout = '';
+let stderr = '';
+const byId = (id) => document.getElementById(id);
+byId('run').hidden = false;
+
+// The page holds the program's WebAssembly in base64 (#program-wasm): the browser decodes it, where
+// it can, far faster than a loop over its characters would.
+const wasmText = byId('program-wasm').textContent;
+Module['wasmBinary'] = Uint8Array['fromBase64']
+    ? Uint8Array['fromBase64'](wasmText)
+    : Uint8Array.from(atob(wasmText), (c) => c.charCodeAt(0));
+
+Module['print'] = (line) => {
+    stdout += `${line}\n`;
+};
+Module['printErr'] = (line) => {
+    stderr += `${line}\n`;
+};
+Module['onExit'] = (status) => {
+    // The rest of the page comes later than the program, and it is shown only once it is all
+    // there: showing it now would lay the page out while it is still being read.
+    document.addEventListener('DOMContentLoaded', () => {
+        render(exitedRun(stdout, stderr, status, JSON.parse(byId('program-types').textContent)));
+        addEventListener('resize', showWidth);
+        // In the editor's words (describeRun's), quoted so that closure keeps them.
+        const detail = { 'stdout': stdout, 'stderr': stderr, 'status': status, 'end': 'exited' };
+        document.dispatchEvent(new CustomEvent('pointer-stride:built', { detail }));
+    });
+};
+// Once main has returned and onExit has kept its status, there is nothing left to stop. The
+// runtime's own way to quit is to throw, and a browser makes each throw costly: it works out where
+// in the page it came from, which took longer than main's whole run.
+Module['quit'] = () => {};
+if (typeof WebAssembly !== 'object') {
+    // The runtime stops at once; the notice says why in words.
+    byId('no-wasm').hidden = false;
+    byId('status').textContent = 'not run';
+    Module['printErr'] = () => {};
+}
