@@ -18,8 +18,13 @@ import { chromium_flags, chromium_name, chromium_path, on_path } from '../cmake/
 import { median } from '../tests/browser/checks.mjs';
 import { run_edit, serve } from '../tests/browser/serve.mjs';
 
-const folder = resolve(argv[2] ?? join('build/web', readdirSync('build/web')
-    .find((name) => /^pointer-stride-.*-web-host$/.test(name))));
+const folder = resolve(
+    argv[2] ??
+        join(
+            'build/web',
+            readdirSync('build/web').find((name) => /^pointer-stride-.*-web-host$/.test(name)),
+        ),
+);
 const clangxx = on_path(env.CLANGXX || 'clang++');
 if (!chromium_path() || !clangxx) {
     console.error(`edit.mjs: needs ${chromium_name} and clang++ on PATH`);
@@ -57,15 +62,12 @@ function renderer_peak(pid) {
             // gone meanwhile
         }
     }
-    const ours = (child) => child === pid || (parents.has(child) && child !== 1 &&
-        ours(parents.get(child)));
+    const ours = (child) => child === pid || (parents.has(child) && child !== 1 && ours(parents.get(child)));
     let peak = 0;
     for (const [child] of parents) {
         try {
-            if (ours(child) && readFileSync(`/proc/${child}/cmdline`, 'utf8')
-                .includes('--type=renderer')) {
-                const kib = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${child}/status`,
-                    'utf8'))[1]);
+            if (ours(child) && readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) {
+                const kib = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${child}/status`, 'utf8'))[1]);
                 peak = Math.max(peak, kib / 1024);
             }
         } catch {
@@ -86,7 +88,9 @@ for (let run = 0; run < 3; ++run) {
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
     flags ??= (await tab.evaluate(() => document.getElementById('command').textContent))
-        .trim().split(/\s+/).slice(1, -3);
+        .trim()
+        .split(/\s+/)
+        .slice(1, -3);
     await tab.evaluate(() => document.getElementById('edit').click());
     natives.push(native());
     cold.push(await press_to_table(tab));
@@ -102,12 +106,16 @@ for (let run = 0; run < 3; ++run) {
 rmSync(scratch, { recursive: true });
 
 const native_median = median(natives);
-const said = (values) => `median ${median(values).toFixed(2)} s (${values.map((v) => v.toFixed(2))
-    .join(' ')}), ${(median(values) / native_median).toFixed(1)} times the native`;
-console.log(`fetched by the first visit and run: ${(fetched.raw / 1e6).toFixed(1)} MB as stored, ${
-    (fetched.sent / 1e6).toFixed(1)} MB as sent`);
-console.log(`native clang++ ${flags.join(' ')}: median ${native_median.toFixed(3)} s of ${
-    natives.length}`);
+const said = (values) =>
+    `median ${median(values).toFixed(2)} s (${values
+        .map((v) => v.toFixed(2))
+        .join(' ')}), ${(median(values) / native_median).toFixed(1)} times the native`;
+console.log(
+    `fetched by the first visit and run: ${(fetched.raw / 1e6).toFixed(1)} MB as stored, ${(fetched.sent / 1e6).toFixed(
+        1,
+    )} MB as sent`,
+);
+console.log(`native clang++ ${flags.join(' ')}: median ${native_median.toFixed(3)} s of ${natives.length}`);
 console.log(`first run, press to table: ${said(cold)}`);
 console.log(`an edit, press to table: ${said(warm)}`);
 console.log(`renderer's peak memory: ${peaks.map((peak) => peak.toFixed(0)).join(', ')} MiB`);

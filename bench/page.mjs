@@ -22,9 +22,11 @@ import { listen } from '../tests/browser/serve.mjs';
 import { pageBudget } from '../web/limits.js';
 
 const runs = 20;
-const pages = (argv.length > 2 ? argv.slice(2) : ['build/web/pointer-stride.html'])
-    .map((path, i) => ({ name: i ? basename(path) : 'page', path: `/page${i}.html`,
-        bytes: readFileSync(path) }));
+const pages = (argv.length > 2 ? argv.slice(2) : ['build/web/pointer-stride.html']).map((path, i) => ({
+    name: i ? basename(path) : 'page',
+    path: `/page${i}.html`,
+    bytes: readFileSync(path),
+}));
 const files = Object.fromEntries(pages.map((page) => [page.path, page.bytes]));
 const server = await listen((request, response) => {
     response.setHeader('Content-Type', 'text/html; charset=utf-8');
@@ -62,18 +64,15 @@ async function load_to_table(path) {
             if (globalThis.scriptAt === undefined && document.getElementById('program-wasm')) {
                 globalThis.scriptAt = performance.now();
             }
-            if (globalThis.tableAt === undefined && table &&
-                    table.textContent.split('\n').length > 5) {
+            if (globalThis.tableAt === undefined && table && table.textContent.split('\n').length > 5) {
                 globalThis.tableAt = performance.now();
             }
         };
-        new MutationObserver(seen).observe(document, { childList: true, subtree: true,
-            characterData: true });
+        new MutationObserver(seen).observe(document, { childList: true, subtree: true, characterData: true });
         document.addEventListener('DOMContentLoaded', seen);
     });
     await tab.goto(`${base}${path}`, { waitUntil: 'load' });
-    const at = await tab.evaluate(() => [globalThis.tableAt, globalThis.tableAt -
-        globalThis.scriptAt]);
+    const at = await tab.evaluate(() => [globalThis.tableAt, globalThis.tableAt - globalThis.scriptAt]);
     await context.close();
     return at;
 }
@@ -96,14 +95,19 @@ const width = Math.max(...measured.map(({ name }) => name.length));
 for (const { name, path } of measured) {
     const bytes = files[path];
     const t = times[path];
-    console.log(`${name.padEnd(width)} ${String(bytes.length).padStart(7)} bytes, ` +
-        `${String(gzipSync(bytes, { level: 9 }).length).padStart(6)} gzipped; load-to-table ` +
-        `median ${median(t).toFixed(1)} ms (${Math.min(...t).toFixed(1)} to ` +
-        `${Math.max(...t).toFixed(1)}) in ${t.length} runs`);
+    console.log(
+        `${name.padEnd(width)} ${String(bytes.length).padStart(7)} bytes, ` +
+            `${String(gzipSync(bytes, { level: 9 }).length).padStart(6)} gzipped; load-to-table ` +
+            `median ${median(t).toFixed(1)} ms (${Math.min(...t).toFixed(1)} to ` +
+            `${Math.max(...t).toFixed(1)}) in ${t.length} runs`,
+    );
     const s = script_times[path];
     if (path !== '/floor.html') {
-        console.log(`${''.padEnd(width)} script-to-table median ${median(s).toFixed(2)} ms (${
-            Math.min(...s).toFixed(2)} to ${Math.max(...s).toFixed(2)})`);
+        console.log(
+            `${''.padEnd(width)} script-to-table median ${median(s).toFixed(2)} ms (${Math.min(...s).toFixed(
+                2,
+            )} to ${Math.max(...s).toFixed(2)})`,
+        );
     }
 }
 const ratio = (path) => median(times[path]) / median(times['/floor.html']);
@@ -111,8 +115,10 @@ for (const { name, path } of pages.slice(1)) {
     console.log(`ratio ${ratio(path).toFixed(2)} for ${name}`);
 }
 const size = pages[0].bytes.length;
-console.log(`ratio ${ratio('/page0.html').toFixed(2)} (target at most 1.30); page ${size} bytes ` +
-    `(target at most ${pageBudget})`);
+console.log(
+    `ratio ${ratio('/page0.html').toFixed(2)} (target at most 1.30); page ${size} bytes ` +
+        `(target at most ${pageBudget})`,
+);
 if (ratio('/page0.html') > 1.3 || size > pageBudget) {
     console.log('target missed');
     exit(1);

@@ -15,7 +15,8 @@ const [folder, out, more] = argv.slice(2);
 const source = readFileSync('src/main.cpp', 'utf8');
 const server = await serve(resolve(folder));
 const browser = await puppeteer.launch({
-    executablePath: chromium_path(), args: [...chromium_flags, '--hide-scrollbars'],
+    executablePath: chromium_path(),
+    args: [...chromium_flags, '--hide-scrollbars'],
 });
 
 async function shoot(file, text, viewport, { scheme = 'light', media = '', editor = false } = {}) {
@@ -33,14 +34,21 @@ async function shoot(file, text, viewport, { scheme = 'light', media = '', edito
 const int_edit = source.replace(/\bshort\b/g, 'int');
 const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 await shoot(`${out}/edit-int.png`, int_edit, { width: 1280, height: 900 });
-await shoot(`${out}/edit-error.png`, source.replace('double doubles[4]{};', 'double doubles[4]{}'),
-    { width: 1280, height: 900 }, { editor: true });
+await shoot(
+    `${out}/edit-error.png`,
+    source.replace('double doubles[4]{};', 'double doubles[4]{}'),
+    { width: 1280, height: 900 },
+    { editor: true },
+);
 if (more) {
     await shoot(`${more}/edit-int-phone.png`, int_edit, phone, { editor: true });
-    await shoot(`${more}/edit-int-dark.png`, int_edit, { width: 1280, height: 900 },
-        { scheme: 'dark' });
-    await shoot(`${more}/edit-int-print.png`, int_edit, { width: 800, height: 1000 },
-        { scheme: 'dark', media: 'print' });
+    await shoot(`${more}/edit-int-dark.png`, int_edit, { width: 1280, height: 900 }, { scheme: 'dark' });
+    await shoot(
+        `${more}/edit-int-print.png`,
+        int_edit,
+        { width: 800, height: 1000 },
+        { scheme: 'dark', media: 'print' },
+    );
 }
 await browser.close();
 await server.close();

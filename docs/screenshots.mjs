@@ -16,7 +16,8 @@ const [page, out, dark] = argv.slice(2);
 const url = pathToFileURL(resolve(page)).href;
 const shoot = async (file, viewport, scheme, flags = [], media = '') => {
     const browser = await puppeteer.launch({
-        executablePath: chromium_path(), args: [...chromium_flags, '--hide-scrollbars', ...flags],
+        executablePath: chromium_path(),
+        args: [...chromium_flags, '--hide-scrollbars', ...flags],
     });
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
@@ -32,7 +33,8 @@ await shoot(`${out}/page-phone.png`, phone, 'light');
 if (dark) {
     await shoot(`${dark}/dark.png`, { width: 900, height: 1400 }, 'dark');
     await shoot(`${dark}/dark-phone.png`, { ...phone, height: 1600 }, 'dark');
-    await shoot(`${dark}/auto-dark.png`, { width: 900, height: 1400 }, 'light',
-        ['--enable-features=WebContentsForceDark']);
+    await shoot(`${dark}/auto-dark.png`, { width: 900, height: 1400 }, 'light', [
+        '--enable-features=WebContentsForceDark',
+    ]);
     await shoot(`${dark}/print.png`, { width: 800, height: 1000 }, 'dark', [], 'print');
 }

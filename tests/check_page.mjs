@@ -28,8 +28,7 @@ time_limit(600);
 check(page_bytes.length <= pageBudget, `the page is ${page_bytes.length} bytes, at most ${pageBudget}`);
 
 // The two element types, as the source declares its arrays of four.
-const types = [...source_text.matchAll(
-    /^\s*([A-Za-z_][\w: ]*?)\s+\w+\[4\]/gm)].map((found) => found[1]);
+const types = [...source_text.matchAll(/^\s*([A-Za-z_][\w: ]*?)\s+\w+\[4\]/gm)].map((found) => found[1]);
 check(types.length === 2, `${source_path} declares two arrays of four: ${types.join(', ')}`);
 
 if (!engine_path(engine_name)) {
@@ -51,8 +50,7 @@ const views = [
     { name: 'dark', width: 1280, height: 900, scheme: 'dark' },
     { name: '360 px dark', width: 360, height: 780, scale: 3, mobile: true, scheme: 'dark' },
     { name: 'forced colours', width: 1280, height: 900, forced: true },
-    { name: 'print with a dark preference', width: 800, height: 1000, scheme: 'dark',
-        print: true },
+    { name: 'print with a dark preference', width: 800, height: 1000, scheme: 'dark', print: true },
 ];
 
 // All that the checks read from a page, in one call: the page's words, tables and diagram, and
@@ -69,7 +67,8 @@ function survey() {
     // the per-row figures.
     const prose = [...document.querySelectorAll('main p, main h1, main h2, main th')]
         .filter((element) => visible(element) && !element.closest('#source, #table, .array'))
-        .map(text).join(' ');
+        .map(text)
+        .join(' ');
     const square = (element) => {
         const r = element.getBoundingClientRect();
         return { width: r.width, height: r.height, border: style(element).borderTopStyle };
@@ -79,33 +78,46 @@ function survey() {
         status: document.getElementById('status').textContent,
         status_label: [...(document.getElementById('status').labels ?? [])].map(text).join(),
         table: document.getElementById('table').textContent,
-        type_words: [0, 1].map((side) => [...document.querySelectorAll(`[data-type="${side}"]`)]
-            .filter(visible).map(text)),
-        size_words: [0, 1].map((side) => [...document.querySelectorAll(`[data-size="${side}"]`)]
-            .filter(visible).map(text)),
+        type_words: [0, 1].map((side) =>
+            [...document.querySelectorAll(`[data-type="${side}"]`)].filter(visible).map(text),
+        ),
+        size_words: [0, 1].map((side) =>
+            [...document.querySelectorAll(`[data-size="${side}"]`)].filter(visible).map(text),
+        ),
         description: document.querySelector('meta[name="description"]').content,
         prose,
         hex: text(document.getElementById('hex')),
         rows: [...document.querySelectorAll('#bytes tbody tr')].map((row) => ({
-            cells: [...row.cells].map(text), name: row.getAttribute('aria-label') })),
-        cells: [0, 1].map((side) => [...document.querySelectorAll(`#array-${side} li`)]
-            .map((cell) => ({
+            cells: [...row.cells].map(text),
+            name: row.getAttribute('aria-label'),
+        })),
+        cells: [0, 1].map((side) =>
+            [...document.querySelectorAll(`#array-${side} li`)].map((cell) => ({
                 address: text(cell.querySelector('code')),
                 place: text(cell.querySelector('small')),
                 squares: [...cell.querySelectorAll('.bytes i')].map(square),
-            }))),
+            })),
+        ),
         boxes: [...document.querySelectorAll('.scrolls')].filter(visible).map((element) => ({
-            id: element.id, over: element.scrollWidth > element.clientWidth + 1,
+            id: element.id,
+            over: element.scrollWidth > element.clientWidth + 1,
             signed: Boolean(element.nextElementSibling && visible(element.nextElementSibling)),
         })),
         wide: document.documentElement.scrollWidth,
         width: document.documentElement.clientWidth,
         table_font: style(document.getElementById('table')).fontSize,
         body_font: style(document.body).fontSize,
-        smallest: Math.min(...[...document.querySelectorAll('#pictured *')]
-            .filter((element) => visible(element) && [...element.childNodes].some((node) =>
-                node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== ''))
-            .map((element) => parseFloat(style(element).fontSize))),
+        smallest: Math.min(
+            ...[...document.querySelectorAll('#pictured *')]
+                .filter(
+                    (element) =>
+                        visible(element) &&
+                        [...element.childNodes].some(
+                            (node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== '',
+                        ),
+                )
+                .map((element) => parseFloat(style(element).fontSize)),
+        ),
         page: style(document.documentElement).backgroundColor,
         color: style(document.body).color,
         hints: [...document.querySelectorAll('.hint, #marked')].filter(visible).length,
@@ -127,8 +139,7 @@ function focus_survey(n) {
     const seen = (element) => {
         const e = element.getBoundingClientRect();
         // Within a pixel: scrolling aligns edges to a device pixel, not a CSS one.
-        return e.top >= -1 && e.bottom <= innerHeight + 1 && e.left >= -1 &&
-            e.right <= innerWidth + 1;
+        return e.top >= -1 && e.bottom <= innerHeight + 1 && e.left >= -1 && e.right <= innerWidth + 1;
     };
     return {
         focused: document.activeElement === row,
@@ -136,11 +147,13 @@ function focus_survey(n) {
         current: [...document.querySelectorAll('.array [aria-current="true"]')].length,
         said: document.getElementById('marked').textContent,
         // Only a document with the focus draws a ring (:focus): null where it has none.
-        ring_whole: row.matches(':focus') ? r.left - ring >= outer.left &&
-            r.right + ring <= outer.right && r.top - ring >= outer.top &&
-            r.bottom + ring <= outer.bottom : null,
-        in_view: [row, document.getElementById(`cell-0-${n}`),
-            document.getElementById(`cell-1-${n}`)].map(seen),
+        ring_whole: row.matches(':focus')
+            ? r.left - ring >= outer.left &&
+              r.right + ring <= outer.right &&
+              r.top - ring >= outer.top &&
+              r.bottom + ring <= outer.bottom
+            : null,
+        in_view: [row, document.getElementById(`cell-0-${n}`), document.getElementById(`cell-1-${n}`)].map(seen),
     };
 }
 
@@ -155,22 +168,28 @@ try {
         }
         const name = `${engine_name}, ${view.name}`;
         const found = await axe_findings(tab);
-        check(found.length === 0, `${name}: axe finds nothing${found.length ? `: ${found
-            .join('; ')}` : ''}`);
+        check(found.length === 0, `${name}: axe finds nothing${found.length ? `: ${found.join('; ')}` : ''}`);
         if (tab.requests) {
-            check(tab.requests.length === 1, `${name}: no request but the page's own${
-                tab.requests.length === 1 ? '' : `: ${tab.requests.join(', ')}`}`);
-            check(tab.errors.length === 0, `${name}: no error logged${tab.errors.length ? `: ${
-                tab.errors.join('; ')}` : ''}`);
+            check(
+                tab.requests.length === 1,
+                `${name}: no request but the page's own${
+                    tab.requests.length === 1 ? '' : `: ${tab.requests.join(', ')}`
+                }`,
+            );
+            check(
+                tab.errors.length === 0,
+                `${name}: no error logged${tab.errors.length ? `: ${tab.errors.join('; ')}` : ''}`,
+            );
         }
         const seen = await tab.evaluate(survey);
-        check(seen.status === '0', `${name}: exit status ${seen.status}, labelled "${
-            seen.status_label}"`);
+        check(seen.status === '0', `${name}: exit status ${seen.status}, labelled "${seen.status_label}"`);
         check(seen.status_label.startsWith('Exit status'), `${name}: the status has a label`);
 
         // What the program printed, read here on its own: the sizes are the steps of row 1.
-        const printed = seen.table.split('\n').slice(1, 5).map((line) =>
-            /^pointer \+(\d): +([0-9A-F]{8,}) +([0-9A-F]{8,})$/.exec(line));
+        const printed = seen.table
+            .split('\n')
+            .slice(1, 5)
+            .map((line) => /^pointer \+(\d): +([0-9A-F]{8,}) +([0-9A-F]{8,})$/.exec(line));
         if (printed.includes(null)) {
             check(false, `${name}: the program printed a table: ${JSON.stringify(seen.table)}`);
             await tab.close();
@@ -181,85 +200,156 @@ try {
         const bytes = (count) => `${count} byte${count === 1 ? '' : 's'}`;
 
         // The words: each element type and size where the page names it, and no other.
-        check(same(seen.type_words.map((words) => [...new Set(words)]), types.map((t) => [t])),
-            `${name}: the page names the types ${JSON.stringify(seen.type_words)}`);
-        check(same(seen.size_words.map((words) => [...new Set(words)]),
-            sizes.map((size) => [bytes(size)])),
-            `${name}: the page gives the sizes ${JSON.stringify(seen.size_words)}, the steps of ${
-                sizes.join(' and ')} bytes`);
-        const type_word = /\b(bool|char|char8_t|char16_t|char32_t|wchar_t|short|int|long|float|double|signed|unsigned)\b/g;
+        check(
+            same(
+                seen.type_words.map((words) => [...new Set(words)]),
+                types.map((t) => [t]),
+            ),
+            `${name}: the page names the types ${JSON.stringify(seen.type_words)}`,
+        );
+        check(
+            same(
+                seen.size_words.map((words) => [...new Set(words)]),
+                sizes.map((size) => [bytes(size)]),
+            ),
+            `${name}: the page gives the sizes ${JSON.stringify(seen.size_words)}, the steps of ${sizes.join(
+                ' and ',
+            )} bytes`,
+        );
+        const type_word =
+            /\b(bool|char|char8_t|char16_t|char32_t|wchar_t|short|int|long|float|double|signed|unsigned)\b/g;
         const own = new Set(types.join(' ').split(' '));
-        for (const [where, words] of [['prose', seen.prose], ['description', seen.description]]) {
-            const strays = [...words.matchAll(type_word)].map((w) => w[1])
-                .filter((w) => !own.has(w));
-            check(strays.length === 0, `${name}: the ${where} names no other type${strays.length
-                ? `: ${strays.join(', ')}` : ''}`);
-            check(types.every((t) => words.includes(t)), `${name}: the ${where} names ${types
-                .join(' and ')}`);
+        for (const [where, words] of [
+            ['prose', seen.prose],
+            ['description', seen.description],
+        ]) {
+            const strays = [...words.matchAll(type_word)].map((w) => w[1]).filter((w) => !own.has(w));
+            check(
+                strays.length === 0,
+                `${name}: the ${where} names no other type${strays.length ? `: ${strays.join(', ')}` : ''}`,
+            );
+            check(
+                types.every((t) => words.includes(t)),
+                `${name}: the ${where} names ${types.join(' and ')}`,
+            );
         }
-        const stray_sizes = [...seen.prose.matchAll(/\b(\d+) bytes?\b/g)].map((w) => Number(w[1]))
+        const stray_sizes = [...seen.prose.matchAll(/\b(\d+) bytes?\b/g)]
+            .map((w) => Number(w[1]))
             .filter((count) => !sizes.includes(count));
-        check(stray_sizes.length === 0, `${name}: the prose gives no other size${
-            stray_sizes.length ? `: ${stray_sizes.join(', ')}` : ''}`);
+        check(
+            stray_sizes.length === 0,
+            `${name}: the prose gives no other size${stray_sizes.length ? `: ${stray_sizes.join(', ')}` : ''}`,
+        );
         const [to, from] = [...seen.hex.matchAll(/\u2026([0-9A-F]+)/g)].map((w) => w[1]);
-        check(Boolean(to && from) && printed[1][3].endsWith(to) && printed[0][3].endsWith(from) &&
-            parseInt(to, 16) - parseInt(from, 16) === sizes[1] && seen.hex.includes(
-                `${parseInt(to, 16)} \u2212 ${parseInt(from, 16)} = ${sizes[1]}.`),
-            `${name}: one step worked in base 16: ${seen.hex}`);
+        check(
+            Boolean(to && from) &&
+                printed[1][3].endsWith(to) &&
+                printed[0][3].endsWith(from) &&
+                parseInt(to, 16) - parseInt(from, 16) === sizes[1] &&
+                seen.hex.includes(`${parseInt(to, 16)} \u2212 ${parseInt(from, 16)} = ${sizes[1]}.`),
+            `${name}: one step worked in base 16: ${seen.hex}`,
+        );
 
         // The bytes table: row n lies n elements on.
-        const rows = [0, 1, 2, 3].map((n) => [`pointer + ${n}`, ...sizes.map((size) =>
-            `+${bytes(n * size)}${n > 0 ? ` = ${n} \u00d7 ${size}` : ''}`)]);
-        check(same(seen.rows.map((row) => row.cells), rows),
-            `${name}: bytes table ${JSON.stringify(seen.rows.map((row) => row.cells))}`);
-        check(seen.rows.every((row, n) => row.name?.startsWith(`pointer + ${n}`) && sizes.every(
-            (size, side) => row.name.includes(`${types[side]} +${bytes(n * size)}`))),
-            `${name}: each row has a name: ${seen.rows.map((row) => row.name).join('; ')}`);
+        const rows = [0, 1, 2, 3].map((n) => [
+            `pointer + ${n}`,
+            ...sizes.map((size) => `+${bytes(n * size)}${n > 0 ? ` = ${n} \u00d7 ${size}` : ''}`),
+        ]);
+        check(
+            same(
+                seen.rows.map((row) => row.cells),
+                rows,
+            ),
+            `${name}: bytes table ${JSON.stringify(seen.rows.map((row) => row.cells))}`,
+        );
+        check(
+            seen.rows.every(
+                (row, n) =>
+                    row.name?.startsWith(`pointer + ${n}`) &&
+                    sizes.every((size, side) => row.name.includes(`${types[side]} +${bytes(n * size)}`)),
+            ),
+            `${name}: each row has a name: ${seen.rows.map((row) => row.name).join('; ')}`,
+        );
 
         // The diagram, to scale: every byte one square of the same size, the elements as many
         // squares as their type's size, each with its printed address and its bytes.
         const squares = seen.cells.flat().flatMap((cell) => cell.squares);
-        check(squares.length > 0 && squares.every((s) => Math.abs(s.width - squares[0].width) <
-            0.5 && Math.abs(s.height - squares[0].height) < 0.5 && s.width >= 15),
-            `${name}: each byte is a square of ${squares[0]?.width.toFixed(1)} px`);
-        check(seen.cells.every((cells, side) => cells.length === 4 && cells.every((cell, n) =>
-            cell.squares.length === sizes[side] && cell.address === printed[n][side + 2] &&
-            cell.place === (sizes[side] === 1 ? `byte ${n}` : `bytes ${n * sizes[side]} to ${
-                (n + 1) * sizes[side] - 1}`))),
-            `${name}: the diagram's elements: ${JSON.stringify(seen.cells.map((cells) =>
-                cells.map((cell) => `${cell.address} ${cell.squares.length} ${cell.place}`)))}`);
+        check(
+            squares.length > 0 &&
+                squares.every(
+                    (s) =>
+                        Math.abs(s.width - squares[0].width) < 0.5 &&
+                        Math.abs(s.height - squares[0].height) < 0.5 &&
+                        s.width >= 15,
+                ),
+            `${name}: each byte is a square of ${squares[0]?.width.toFixed(1)} px`,
+        );
+        check(
+            seen.cells.every(
+                (cells, side) =>
+                    cells.length === 4 &&
+                    cells.every(
+                        (cell, n) =>
+                            cell.squares.length === sizes[side] &&
+                            cell.address === printed[n][side + 2] &&
+                            cell.place ===
+                                (sizes[side] === 1
+                                    ? `byte ${n}`
+                                    : `bytes ${n * sizes[side]} to ${(n + 1) * sizes[side] - 1}`),
+                    ),
+            ),
+            `${name}: the diagram's elements: ${JSON.stringify(
+                seen.cells.map((cells) => cells.map((cell) => `${cell.address} ${cell.squares.length} ${cell.place}`)),
+            )}`,
+        );
 
-        check(seen.wide <= seen.width,
-            `${name}: ${seen.wide} px of page in ${seen.width}, no sideways scroll`);
-        check(seen.boxes.every((b) => !b.over || b.signed), `${name}: a table wider than the ` +
-            `screen says so: ${JSON.stringify(seen.boxes)}`);
-        check(seen.table_font === seen.body_font,
-            `${name}: the printed table at ${seen.table_font}, the text at ${seen.body_font}`);
+        check(seen.wide <= seen.width, `${name}: ${seen.wide} px of page in ${seen.width}, no sideways scroll`);
+        check(
+            seen.boxes.every((b) => !b.over || b.signed),
+            `${name}: a table wider than the ` + `screen says so: ${JSON.stringify(seen.boxes)}`,
+        );
+        check(
+            seen.table_font === seen.body_font,
+            `${name}: the printed table at ${seen.table_font}, the text at ${seen.body_font}`,
+        );
         if (view.mobile) {
             check(seen.smallest >= 11, `${name}: smallest diagram label ${seen.smallest} px`);
         }
         if (view.name === 'projector') {
-            check(seen.diagram_bottom - seen.table_top <= seen.screen, `${name}: the printed ` +
-                `table and the diagram share one screen (${Math.round(seen.diagram_bottom -
-                    seen.table_top)} of ${seen.screen} px)`);
+            check(
+                seen.diagram_bottom - seen.table_top <= seen.screen,
+                `${name}: the printed ` +
+                    `table and the diagram share one screen (${Math.round(
+                        seen.diagram_bottom - seen.table_top,
+                    )} of ${seen.screen} px)`,
+            );
         }
         if (view.scheme === 'dark' && !view.print) {
             check(seen.page === 'rgb(22, 22, 22)', `${name}: the page is dark (${seen.page})`);
         }
         if (view.print) {
             // Dark text on the paper's white, marks that need no background, no hints of keys.
-            const [r, g, b] = seen.color.match(/\d+/g).map(Number).map((c) => c / 255)
+            const [r, g, b] = seen.color
+                .match(/\d+/g)
+                .map(Number)
+                .map((c) => c / 255)
                 .map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
             const contrast = 1.05 / (0.2126 * r + 0.7152 * g + 0.0722 * b + 0.05);
             check(contrast >= 7, `${name}: text ${seen.color}, ${contrast.toFixed(1)}:1 on white`);
             check(seen.hints === 0, `${name}: no hint of pointer or keys`);
             check(seen.mark?.includes('underline'), `${name}: marked lines underlined`);
-            check(squares.every((s) => s.border !== 'none'), `${name}: the squares have edges`);
+            check(
+                squares.every((s) => s.border !== 'none'),
+                `${name}: the squares have edges`,
+            );
         }
         if (view.forced) {
-            check(seen.cells[0][0].squares[0].border !== seen.cells[1][0].squares[0].border,
-                `${name}: the arrays' squares differ in their edges (${seen.cells.map((cells) =>
-                    cells[0].squares[0].border).join(', ')})`);
+            check(
+                seen.cells[0][0].squares[0].border !== seen.cells[1][0].squares[0].border,
+                `${name}: the arrays' squares differ in their edges (${seen.cells
+                    .map((cells) => cells[0].squares[0].border)
+                    .join(', ')})`,
+            );
         }
 
         if (view.keys) {
@@ -270,33 +360,47 @@ try {
             const pointed = await tab.evaluate(focus_survey, 3);
             await tab.hover('h1');
             const after = await tab.evaluate(focus_survey, 3);
-            check(focused.focused && same(focused.marked, ['cell-0-3', 'cell-1-3']) &&
-                focused.current === 2,
-                `${name}: focusing row 3 marks ${focused.marked.join(' and ')}`);
-            check(focused.said.includes(printed[3][2]) && focused.said.includes(printed[3][3]),
-                `${name}: and says so: "${focused.said}"`);
-            check(same(focused.in_view, [true, true, true]), `${name}: the row and its elements ` +
-                `are in view: ${focused.in_view}`);
+            check(
+                focused.focused && same(focused.marked, ['cell-0-3', 'cell-1-3']) && focused.current === 2,
+                `${name}: focusing row 3 marks ${focused.marked.join(' and ')}`,
+            );
+            check(
+                focused.said.includes(printed[3][2]) && focused.said.includes(printed[3][3]),
+                `${name}: and says so: "${focused.said}"`,
+            );
+            check(
+                same(focused.in_view, [true, true, true]),
+                `${name}: the row and its elements ` + `are in view: ${focused.in_view}`,
+            );
             if (focused.ring_whole === null) {
                 skipped(`${name}: the focus ring`, 'the browser gave the page no focus to draw it');
             } else {
                 check(focused.ring_whole, `${name}: the focus ring is whole`);
             }
-            check(same(pointed.marked, ['cell-0-1', 'cell-0-3', 'cell-1-1', 'cell-1-3']),
-                `${name}: pointing at row 1 marks ${pointed.marked.join(', ')}`);
-            check(after.focused && same(after.marked, focused.marked),
-                `${name}: once the pointer has gone, the focused row's marks stay`);
+            check(
+                same(pointed.marked, ['cell-0-1', 'cell-0-3', 'cell-1-1', 'cell-1-3']),
+                `${name}: pointing at row 1 marks ${pointed.marked.join(', ')}`,
+            );
+            check(
+                after.focused && same(after.marked, focused.marked),
+                `${name}: once the pointer has gone, the focused row's marks stay`,
+            );
         }
 
         if (view.name === 'desktop') {
             const source = await tab.evaluate(() => document.getElementById('source').textContent);
             check(source === source_text, 'the page shows main.cpp as it stands');
-            const marked = await tab.evaluate(() => [...document.querySelectorAll('#source mark')]
-                .map((m) => m.textContent));
-            const lesson = source_text.split('\n').map((line) => line.trim()).filter((line) =>
-                /^[\w: ]+ \w+\[4\]|^[\w: ]+\* \w+ = \w+;|\+ n;/.test(line));
-            check(same(marked, lesson) && lesson.length === 6,
-                `the lesson's lines are marked: ${JSON.stringify(marked)}`);
+            const marked = await tab.evaluate(() =>
+                [...document.querySelectorAll('#source mark')].map((m) => m.textContent),
+            );
+            const lesson = source_text
+                .split('\n')
+                .map((line) => line.trim())
+                .filter((line) => /^[\w: ]+ \w+\[4\]|^[\w: ]+\* \w+ = \w+;|\+ n;/.test(line));
+            check(
+                same(marked, lesson) && lesson.length === 6,
+                `the lesson's lines are marked: ${JSON.stringify(marked)}`,
+            );
         }
         await tab.close();
     }
@@ -315,12 +419,16 @@ try {
     await plainly('without script', { javascript: false }, async (tab) => {
         const shown = await tab.evaluate(() => ({
             text: document.querySelector('main').innerText,
-            focusable: [...document.querySelectorAll('[tabindex]')].filter((element) =>
-                element.getClientRects().length > 0).map((element) => element.id),
+            focusable: [...document.querySelectorAll('[tabindex]')]
+                .filter((element) => element.getClientRects().length > 0)
+                .map((element) => element.id),
         }));
-        check(shown.text.includes('needs JavaScript') && !shown.text.includes('Exit status') &&
-            same(shown.focusable, ['source']),
-            `without script, the page says what it needs and shows no result (${shown.focusable})`);
+        check(
+            shown.text.includes('needs JavaScript') &&
+                !shown.text.includes('Exit status') &&
+                same(shown.focusable, ['source']),
+            `without script, the page says what it needs and shows no result (${shown.focusable})`,
+        );
     });
     await plainly('without WebAssembly', { query: '?without=WebAssembly' }, async (tab) => {
         const shown = await tab.evaluate(() => ({
@@ -329,19 +437,23 @@ try {
             status: document.getElementById('status').textContent,
             explained: !document.getElementById('pictured').hidden,
         }));
-        check(shown.notice && !shown.errors && shown.status === 'not run' && !shown.explained,
-            `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`);
+        check(
+            shown.notice && !shown.errors && shown.status === 'not run' && !shown.explained,
+            `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`,
+        );
     });
-    await plainly('without Uint8Array.fromBase64', { query: '?without=fromBase64' },
-        async (tab) => {
-            const ran = await tab.evaluate(() => ({
-                lines: document.getElementById('table').textContent.split('\n').length - 1,
-                status: document.getElementById('status').textContent,
-            }));
-            check(ran.lines === 5 && ran.status === '0' && !tab.errors?.length,
-                `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
-                    tab.errors?.length ? `; ${tab.errors.join('; ')}` : ''})`);
-        });
+    await plainly('without Uint8Array.fromBase64', { query: '?without=fromBase64' }, async (tab) => {
+        const ran = await tab.evaluate(() => ({
+            lines: document.getElementById('table').textContent.split('\n').length - 1,
+            status: document.getElementById('status').textContent,
+        }));
+        check(
+            ran.lines === 5 && ran.status === '0' && !tab.errors?.length,
+            `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
+                tab.errors?.length ? `; ${tab.errors.join('; ')}` : ''
+            })`,
+        );
+    });
 } finally {
     await engine.close();
     server.close();

@@ -56,12 +56,12 @@ build() { # folder, user (a command prefix, or ""), umask, time zone, locale, th
 mkdir "$work/snapshot"
 tar -C "$source" --exclude=./build --exclude=./.git --exclude=./node_modules -cf - . |
     tar -C "$work/snapshot" -xf -
-# The page is built with closure from npm's packages, and the hosted page with the compiler, the
-# WASI shim and the tar writer: both builds take one copy of them, where the other user can read
-# it.
+# The page is built with esbuild and closure from npm's packages, and the hosted page with the
+# compiler, the WASI shim and the tar writer: both builds take one copy of them, where the other
+# user can read it.
 case " $* " in
 *" -DPOINTER_STRIDE_PAGE=ON "*)
-    for tool in google-closure-compiler-linux @yowasp/clang @bjorn3/browser_wasi_shim nanotar; do
+    for tool in esbuild @esbuild google-closure-compiler-linux @yowasp/clang @bjorn3/browser_wasi_shim nanotar; do
         if [ -d "$source/node_modules/$tool" ]; then
             mkdir -p "$work/tools/node_modules/$(dirname "$tool")"
             cp -R "$source/node_modules/$tool" "$work/tools/node_modules/$tool"

@@ -14,7 +14,11 @@ onmessage = async ({ data: { source, command } }) => {
     // would fetch them too, but tell no progress).
     let stop;
     try {
-        await runClang(null, {}, { fetchProgress: ({ doneLength }) => postMessage({ type: 'fetched', bytes: doneLength }) });
+        await runClang(
+            null,
+            {},
+            { fetchProgress: ({ doneLength }) => postMessage({ type: 'fetched', bytes: doneLength }) },
+        );
         stop = await (await fetch(new URL('stop.cpp', import.meta.url))).text();
     } catch (error) {
         postMessage({ type: 'unfetched', reason: String(error.message || error) });

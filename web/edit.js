@@ -102,7 +102,9 @@ function compile(source) {
             resolve(
                 data.type === 'compiled'
                     ? data
-                    : { failed: `the compiler could not be fetched (${data.reason}); with the connection back, run it again` },
+                    : {
+                          failed: `the compiler could not be fetched (${data.reason}); with the connection back, run it again`,
+                      },
             );
         };
         compiler.onerror = (event) => {

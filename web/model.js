@@ -23,7 +23,8 @@ export function readTable(text) {
     const offset = (n, side) => value(addresses[n][side]) - value(addresses[0][side]);
     const sizes = [0, 1].map((side) => Number(offset(1, side)));
     const stepped = rows.every(
-        (row, n) => Number(row[1]) === n && sizes.every((size, side) => size > 0 && offset(n, side) === BigInt(n * size)),
+        (row, n) =>
+            Number(row[1]) === n && sizes.every((size, side) => size > 0 && offset(n, side) === BigInt(n * size)),
     );
     return stepped ? { addresses, sizes } : null;
 }
@@ -106,9 +107,18 @@ export function exitedRun(stdout, stderr, status, types) {
 export function describeRun(ran, types, limits) {
     const endings = {
         'exited': () => [String(ran.status), `It ran, with exit status ${ran.status}.`],
-        'stopped': () => ['none: it was stopped', `It was stopped after ${limits.timeLimit} seconds, still running: does a loop never end?`],
-        'unstarted': () => ['none: it was stopped', `It had not started after ${ran.waited} seconds, so it was stopped: the machine may be busy, run it again.`],
-        'cut': () => ['none: it was stopped', `It printed more than ${limits.outputLimit / 1024} KiB, so it was stopped and what it printed is cut there.`],
+        'stopped': () => [
+            'none: it was stopped',
+            `It was stopped after ${limits.timeLimit} seconds, still running: does a loop never end?`,
+        ],
+        'unstarted': () => [
+            'none: it was stopped',
+            `It had not started after ${ran.waited} seconds, so it was stopped: the machine may be busy, run it again.`,
+        ],
+        'cut': () => [
+            'none: it was stopped',
+            `It printed more than ${limits.outputLimit / 1024} KiB, so it was stopped and what it printed is cut there.`,
+        ],
         'crashed': () => ['none: it crashed', `It crashed: WebAssembly stopped it (${ran.fault}).`],
     };
     const [status, ending] = endings[ran.end]();

@@ -20,7 +20,9 @@ function markRows(cells) {
                 cell.setAttribute('aria-current', String(on));
             }
             if (on) {
-                said.push(`element [${n}] of each array, at ${pair[0].dataset['address']} and ${pair[1].dataset['address']}`);
+                said.push(
+                    `element [${n}] of each array, at ${pair[0].dataset['address']} and ${pair[1].dataset['address']}`,
+                );
             }
         });
         byId('marked').textContent = said.length ? `Marked: ${said.join('; ')}.` : '';

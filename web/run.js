@@ -23,7 +23,11 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
         return new ConsoleStdout((bytes) => {
             const room = outputLimit - written;
             written += Math.min(bytes.length, room);
-            postMessage({ type: 'output', stream: name, text: decoder.decode(bytes.subarray(0, room), { stream: true }) });
+            postMessage({
+                type: 'output',
+                stream: name,
+                text: decoder.decode(bytes.subarray(0, room), { stream: true }),
+            });
             if (bytes.length > room) {
                 throw new Cut();
             }

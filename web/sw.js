@@ -17,33 +17,37 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((name) => name !== copies)
-      .map((name) => caches.delete(name))))
-    .then(() => self.clients.claim()));
+    event.waitUntil(
+        caches
+            .keys()
+            .then((names) => Promise.all(names.filter((name) => name !== copies).map((name) => caches.delete(name))))
+            .then(() => self.clients.claim()),
+    );
 });
 
 async function fetchAndKeep(request) {
-  const response = await fetch(request);
-  if (response.ok) {
-    const cache = await caches.open(copies);
-    await cache.put(request, response.clone());
-  }
-  return response;
+    const response = await fetch(request);
+    if (response.ok) {
+        const cache = await caches.open(copies);
+        await cache.put(request, response.clone());
+    }
+    return response;
 }
 
 self.addEventListener('fetch', (event) => {
-  const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) {
-    return;
-  }
-  if (new URL(request.url).pathname.includes('/clang/')) {
-    event.respondWith(caches.match(request).then((kept) => kept || fetchAndKeep(request)));
-    return;
-  }
-  event.respondWith(fetchAndKeep(request).catch(async () => {
-    const kept = (await caches.match(request)) ||
-      (request.mode === 'navigate' ? await caches.match('./') : undefined);
-    return kept || Response.error();
-  }));
+    const request = event.request;
+    if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) {
+        return;
+    }
+    if (new URL(request.url).pathname.includes('/clang/')) {
+        event.respondWith(caches.match(request).then((kept) => kept || fetchAndKeep(request)));
+        return;
+    }
+    event.respondWith(
+        fetchAndKeep(request).catch(async () => {
+            const kept =
+                (await caches.match(request)) || (request.mode === 'navigate' ? await caches.match('./') : undefined);
+            return kept || Response.error();
+        }),
+    );
 });

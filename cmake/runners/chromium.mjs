@@ -8,9 +8,15 @@ import { env } from 'node:process';
 
 export const chromium_name = env.CHROMIUM || 'chromium';
 
-export const chromium_flags = [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    '--disable-gpu', '--no-first-run', '--disable-sync', '--disable-background-networking',
-    '--disable-component-update', '--disable-quic'];
+export const chromium_flags = [
+    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    '--disable-gpu',
+    '--no-first-run',
+    '--disable-sync',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-quic',
+];
 
 // A program's full path, from PATH unless the name has a folder in it, or null if there is none.
 export function on_path(name) {

@@ -3,10 +3,10 @@
 // source beside the exception. Without WebAssembly some runtimes fail before they could call
 // onAbort, so that case is told here, first.
 if (typeof WebAssembly !== 'object') {
-  process.stderr.write('pointer-stride: no native wasm support detected\n');
-  process.exit(1);
+    process.stderr.write('pointer-stride: no native wasm support detected\n');
+    process.exit(1);
 }
 Module['onAbort'] = function (what) {
-  process.stderr.write('pointer-stride: ' + what + '\n');
-  process.exit(1);
+    process.stderr.write('pointer-stride: ' + what + '\n');
+    process.exit(1);
 };

@@ -12,15 +12,30 @@ import { pathToFileURL } from 'node:url';
 import { chromium_flags, chromium_name } from './chromium.mjs';
 
 const profile = mkdtempSync(join(tmpdir(), 'pointer-stride-chromium.'));
-const browser = spawnSync(chromium_name, ['--headless=new', ...chromium_flags,
-    `--user-data-dir=${profile}`, '--dump-dom', pathToFileURL(resolve(argv[2])).href],
-    { encoding: 'utf8' });
+const browser = spawnSync(
+    chromium_name,
+    [
+        '--headless=new',
+        ...chromium_flags,
+        `--user-data-dir=${profile}`,
+        '--dump-dom',
+        pathToFileURL(resolve(argv[2])).href,
+    ],
+    { encoding: 'utf8' },
+);
 rmSync(profile, { recursive: true, force: true });
 
 const text = (id) => {
     const found = browser.stdout?.match(new RegExp(`<[a-z]+ id="${id}"[^>]*>([^<]*)<`));
-    return found && found[1].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&nbsp;/g, ' ')
-        .replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+    return (
+        found &&
+        found[1]
+            .replace(/&lt;/g, '<')
+            .replace(/&gt;/g, '>')
+            .replace(/&nbsp;/g, ' ')
+            .replace(/&quot;/g, '"')
+            .replace(/&amp;/g, '&')
+    );
 };
 // Its own failures in one line each, as a program's: the browser that did not start, or a page
 // that showed no status, with the browser's last words.

@@ -3,13 +3,15 @@
 //   const engine = await start('chromium' | 'firefox' | 'webkit', url);
 //   const tab = await engine.open(view, { javascript, query }); // or a string: why it cannot
 //   await tab.evaluate(fn, ...args); await tab.focus(selector); await tab.hover(selector);
-//   tab.requests, tab.errors; await tab.close(); await engine.close();
+//   tab.requests, tab.errors; await tab.close(); engine.cpu_seconds(); await engine.close();
+// engine.cpu_seconds() is the processor time that the engine's processes have used so far.
 // A view is { name, width, height, scale, mobile, scheme: 'light' | 'dark', print, forced }.
 // Chromium and Firefox ESR are driven by puppeteer-core, Firefox over WebDriver BiDi; WebKitGTK by
 // its WebDriver (WebKitWebDriver, which opens MiniBrowser) through selenium-webdriver, in an X
 // server of its own (Xvfb).
 // CHROMIUM, FIREFOX and WEBKIT_WEBDRIVER name the programs; found on PATH by default.
 import { spawn } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { env } from 'node:process';
 import puppeteer from 'puppeteer-core';
@@ -31,12 +33,16 @@ async function puppeteer_tab(browser, view) {
     const tab = await browser.newPage();
     const requests = [];
     const errors = [];
-    tab.on('request', (request) => request.url().startsWith('data:') ||
-        requests.push(request.url()));
+    tab.on('request', (request) => request.url().startsWith('data:') || requests.push(request.url()));
     tab.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
     tab.on('pageerror', (error) => errors.push(String(error)));
-    await tab.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.scale ??
-        1, isMobile: Boolean(view.mobile), hasTouch: Boolean(view.mobile) });
+    await tab.setViewport({
+        width: view.width,
+        height: view.height,
+        deviceScaleFactor: view.scale ?? 1,
+        isMobile: Boolean(view.mobile),
+        hasTouch: Boolean(view.mobile),
+    });
     return { tab, requests, errors };
 }
 
@@ -54,9 +60,31 @@ export async function emulate_media(tab, { print = false, scheme = 'light', forc
     });
 }
 
+// The processor time, in seconds, that a process and all that descend from it have used, as the
+// kernel counts it (Linux's /proc).
+const ticks_per_second = 100;
+export function cpu_seconds(root) {
+    const processes = new Map();
+    for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+        try {
+            const fields = readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ');
+            processes.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const ours = (pid) => pid === root || (pid > 1 && processes.has(pid) && ours(processes.get(pid).parent));
+    let ticks = 0;
+    for (const [pid, process] of processes) {
+        if (ours(pid)) {
+            ticks += process.ticks;
+        }
+    }
+    return ticks / ticks_per_second;
+}
+
 async function chromium(url) {
-    const browser = await puppeteer.launch({ executablePath: chromium_path(), headless: true,
-        args: chromium_flags });
+    const browser = await puppeteer.launch({ executablePath: chromium_path(), headless: true, args: chromium_flags });
     return {
         async open(view, options = {}) {
             const { tab, requests, errors } = await puppeteer_tab(browser, view);
@@ -65,6 +93,7 @@ async function chromium(url) {
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
             return wrap_puppeteer(tab, requests, errors);
         },
+        cpu_seconds: () => cpu_seconds(browser.process().pid),
         close: () => browser.close(),
     };
 }
@@ -78,8 +107,15 @@ async function firefox(url) {
     const launch = async (prefs) => {
         const key = JSON.stringify(prefs);
         if (!browsers.has(key)) {
-            browsers.set(key, await puppeteer.launch({ browser: 'firefox', headless: true,
-                executablePath: engine_path('firefox'), extraPrefsFirefox: prefs }));
+            browsers.set(
+                key,
+                await puppeteer.launch({
+                    browser: 'firefox',
+                    headless: true,
+                    executablePath: engine_path('firefox'),
+                    extraPrefsFirefox: prefs,
+                }),
+            );
         }
         return browsers.get(key);
     };
@@ -97,13 +133,15 @@ async function firefox(url) {
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
             return wrap_puppeteer(tab, requests, errors);
         },
+        cpu_seconds: () => [...browsers.values()].reduce((sum, browser) => sum + cpu_seconds(browser.process().pid), 0),
         close: () => Promise.all([...browsers.values()].map((browser) => browser.close())),
     };
 }
 
 function wrap_puppeteer(tab, requests, errors) {
     return {
-        requests, errors,
+        requests,
+        errors,
         evaluate: (fn, ...args) => tab.evaluate(fn, ...args),
         focus: (selector) => tab.focus(selector),
         hover: (selector) => tab.hover(selector),
@@ -262,6 +300,7 @@ async function webkit(url) {
                 },
             };
         },
+        cpu_seconds: () => cpu_seconds(driver.pid),
         async close() {
             await end();
             kill();
@@ -270,4 +309,4 @@ async function webkit(url) {
     };
 }
 
-export const start = (name, url) => ({ chromium, firefox, webkit }[name](url));
+export const start = (name, url) => ({ chromium, firefox, webkit })[name](url);

@@ -33,14 +33,16 @@ export function median(values) {
     return (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
 }
 
-const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
-    'utf8');
+const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 export async function axe_findings(tab) {
     await tab.evaluate((source) => (0, eval)(source), axe_source);
-    return tab.evaluate(async () => (await globalThis.axe.run(document, {
-        runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'],
-    })).violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target)
-        .join(', ')}`));
+    return tab.evaluate(async () =>
+        (
+            await globalThis.axe.run(document, {
+                runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'],
+            })
+        ).violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(', ')}`),
+    );
 }
 
 export function finish() {

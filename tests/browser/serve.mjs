@@ -14,9 +14,16 @@ import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.tar': 'application/x-tar', '.txt': 'text/plain', '.cpp': 'text/plain',
-    '.json': 'application/json' };
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.wasm': 'application/wasm',
+    '.tar': 'application/x-tar',
+    '.txt': 'text/plain',
+    '.cpp': 'text/plain',
+    '.json': 'application/json',
+};
 
 export async function listen(handler) {
     const server = createServer(handler);
@@ -50,43 +57,44 @@ export async function serve(folder) {
             response.writeHead(404).end();
             return;
         }
-        const zipped = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') &&
-            existsSync(`${file}.gz`);
+        const zipped = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && existsSync(`${file}.gz`);
         const body = readFileSync(zipped ? `${file}.gz` : file);
         bytes.raw += statSync(file).size;
         bytes.sent += body.length;
-        response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-            'Content-Length': body.length, ...(zipped ? { 'Content-Encoding': 'gzip' } : {}) });
+        response.writeHead(200, {
+            'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+            'Content-Length': body.length,
+            ...(zipped ? { 'Content-Encoding': 'gzip' } : {}),
+        });
         response.end(body);
     });
     return { ...server, asked, bytes };
 }
 
-export const run_edit = (tab, text) => tab.evaluate(async (text) => {
-    const code = document.getElementById('code');
-    code.value = text;
-    code.dispatchEvent(new Event('input'));
-    const began = performance.now();
-    document.getElementById('compile').click();
-    while (document.getElementById('compile').disabled) {
-        await new Promise((resolve) => setTimeout(resolve, 10));
-    }
-    const words = (selector) => [...document.querySelectorAll(selector)]
-        .map((element) => element.textContent);
-    return {
-        seconds: (performance.now() - began) / 1000,
-        state: document.getElementById('edit-state').textContent,
-        table: document.getElementById('table').textContent,
-        table_elements: document.getElementById('table').children.length,
-        status: document.getElementById('status').textContent,
-        diagnostics: document.getElementById('diagnostics').textContent,
-        bold_lines: words('#line-numbers b'),
-        // Each side's type and size as the page words them, once where it says one thing.
-        types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
-        sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
-        squares: [0, 1].map((side) =>
-            document.querySelectorAll(`#array-${side} li:first-child i`).length),
-        explained: !document.getElementById('explained').hidden,
-        title: document.title,
-    };
-}, text);
+export const run_edit = (tab, text) =>
+    tab.evaluate(async (text) => {
+        const code = document.getElementById('code');
+        code.value = text;
+        code.dispatchEvent(new Event('input'));
+        const began = performance.now();
+        document.getElementById('compile').click();
+        while (document.getElementById('compile').disabled) {
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+        const words = (selector) => [...document.querySelectorAll(selector)].map((element) => element.textContent);
+        return {
+            seconds: (performance.now() - began) / 1000,
+            state: document.getElementById('edit-state').textContent,
+            table: document.getElementById('table').textContent,
+            table_elements: document.getElementById('table').children.length,
+            status: document.getElementById('status').textContent,
+            diagnostics: document.getElementById('diagnostics').textContent,
+            bold_lines: words('#line-numbers b'),
+            // Each side's type and size as the page words them, once where it says one thing.
+            types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
+            sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
+            squares: [0, 1].map((side) => document.querySelectorAll(`#array-${side} li:first-child i`).length),
+            explained: !document.getElementById('explained').hidden,
+            title: document.title,
+        };
+    }, text);

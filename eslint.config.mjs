@@ -1,0 +1,33 @@
+// ESLint for all of the project's JavaScript: the web front end (web/, browser and worker code),
+// and the build's, tests', benchmarks' and documents' scripts, which Node runs. Prettier keeps
+// the form (.prettierrc.json); this keeps the rest.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+    { ignores: ['build/', 'node_modules/'] },
+    js.configs.recommended,
+    {
+        languageOptions: { ecmaVersion: 2022, sourceType: 'module' },
+        rules: { 'no-var': 'error', 'prefer-const': 'error', eqeqeq: 'error' },
+    },
+    { files: ['web/**'], languageOptions: { globals: globals.browser } },
+    // Emscripten's runtime holds the page's script, and hands it the runtime's settings object.
+    { files: ['web/page.js'], languageOptions: { globals: { Module: 'writable' } } },
+    { files: ['web/compile.js', 'web/run.js'], languageOptions: { globals: globals.worker } },
+    { files: ['web/sw.js'], languageOptions: { globals: globals.serviceworker } },
+    {
+        files: ['cmake/runners/node_abort.js'],
+        languageOptions: { sourceType: 'script', globals: { ...globals.node, Module: 'writable' } },
+    },
+    {
+        files: ['cmake/**', '*.mjs'],
+        ignores: ['cmake/runners/node_abort.js'],
+        languageOptions: { globals: globals.node },
+    },
+    // The checks, benchmarks and screenshots run some of their functions in the page.
+    {
+        files: ['tests/**', 'bench/**', 'docs/**'],
+        languageOptions: { globals: { ...globals.node, ...globals.browser } },
+    },
+];
