@@ -3,7 +3,8 @@
 // 127.0.0.1 (the .gz files sent where they can be), opens the page and times, in the page, the
 // press of Compile and run on the int edit of main.cpp to the end of the run, the compiler's
 // fetch included; then five edits in the same page (warm: the compiler fetched and started), and
-// between them the same file compiled and linked by the native clang++ with the same flags. Prints
+// between them the same file compiled and linked by the native clang++ with the same flags (but
+// the coverage flag that stop.cpp needs). Prints
 // the bytes the first visit and run fetched (as stored and as sent), the medians and each against
 // the native one as a ratio, and the renderer's peak memory (the page with its workers).
 // Usage: node bench/edit.mjs [FOLDER] (build/web/pointer-stride-*-web-host by default; CHROMIUM
@@ -87,10 +88,12 @@ for (let run = 0; run < 3; ++run) {
     const browser = await puppeteer.launch({ executablePath: chromium_path(), args: chromium_flags });
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
+    // The page's flags, those before the file names; the coverage flag (stop.cpp's branch hook) is
+    // left out, as a native program has nothing to call.
     flags ??= (await tab.evaluate(() => document.getElementById('command').textContent))
         .trim()
         .split(/\s+/)
-        .slice(1, -3);
+        .filter((word) => word.startsWith('-') && !word.startsWith('-fsanitize-coverage') && word !== '-o');
     await tab.evaluate(() => document.getElementById('edit').click());
     natives.push(native());
     cold.push(await press_to_table(tab));

@@ -1,10 +1,10 @@
 // The built page's own script. The build bundles it, with what it imports, ahead of Emscripten's
-// runtime, which starts the program at once: it keeps what the program prints and, once the page
-// is whole, shows the run (render.js). The hosted page's editor is told of the run by the event
+// runtime, which starts the program at once: it keeps what the program prints, shows it once the
+// program has run and the rest of the run once the page is whole (render.js). The hosted page's editor is told of the run by the event
 // "pointer-stride:built" on the document, whose detail is the run as describeRun takes it (model.js),
 // once it is shown.
 import { exitedRun } from './model.js';
-import { render, showWidth } from './render.js';
+import { showExplained, showPrinted, showWidth } from './render.js';
 
 let stdout = '';
 let stderr = '';
@@ -25,10 +25,12 @@ Module['printErr'] = (line) => {
     stderr += `${line}\n`;
 };
 Module['onExit'] = (status) => {
-    // The rest of the page comes later than the program, and it is shown only once it is all
-    // there: showing it now would lay the page out while it is still being read.
+    const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-types').textContent));
+    showPrinted(run);
+    // The rest of the page comes later than the program, and the rest of the run is shown only
+    // once it is all there: showing it now would lay the page out while it is still being read.
     document.addEventListener('DOMContentLoaded', () => {
-        render(exitedRun(stdout, stderr, status, JSON.parse(byId('program-types').textContent)));
+        showExplained(run);
         addEventListener('resize', showWidth);
         // In the editor's words (describeRun's), quoted so that closure keeps them.
         const detail = { 'stdout': stdout, 'stderr': stderr, 'status': status, 'end': 'exited' };

@@ -1,7 +1,9 @@
 // Shows a run as describeRun (model.js) tells it: what the program printed, its status and, for a
 // table, the sizes in words, one step in base 16, the bytes table and the arrays drawn to scale,
 // one square a byte. The built page and the hosted page's editor both show every run through it,
-// and each call starts afresh from the run it is given.
+// and each call starts afresh from the run it is given. render shows it all; the built page shows
+// what was printed as soon as the program has run (showPrinted), and the rest once the page is
+// whole (showExplained).
 import { bytesWord, hexStep } from './model.js';
 
 const byId = (id) => document.getElementById(id);
@@ -107,11 +109,16 @@ function explain({ addresses, sizes }, types) {
     });
 }
 
-export function render(run) {
+// What the program printed and its status.
+export function showPrinted(run) {
     byId('table').textContent = run.stdout;
     byId('errors').textContent = run.stderr;
     byId('errors').hidden = !run.stderr;
     byId('status').textContent = run.status;
+}
+
+// The rest, from what it printed: the types named, and for a table its sizes and picture.
+export function showExplained(run) {
     if (run.types) {
         document.querySelectorAll('[data-type]').forEach((name) => {
             name.textContent = run.types[Number(name.getAttribute('data-type'))];
@@ -126,6 +133,11 @@ export function render(run) {
     }
     byId('explained').hidden = byId('pictured').hidden = !run.table;
     showWidth();
+}
+
+export function render(run) {
+    showPrinted(run);
+    showExplained(run);
 }
 
 // A table wider than the screen says so below it, or its right-hand column would be out of sight
