@@ -61,23 +61,37 @@ export async function emulate_media(tab, { print = false, scheme = 'light', forc
 }
 
 // The processor time, in seconds, that a process and all that descend from it have used, as the
-// kernel counts it (Linux's /proc).
+// kernel counts it (Linux's /proc), but for the threads that draw the page: a program left running
+// is a script's or worker's thread, and drawing is not. (WebKitGTK under Xvfb sometimes draws the
+// page again and again for a while, a core's worth on Mesa's software renderer, llvmpipe.)
 const ticks_per_second = 100;
+const drawing = /^(llvmpipe-\d+|.*Compositor.*)$/;
+const stat = (path) => {
+    const text = readFileSync(path, 'utf8');
+    const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+    return { name: text.slice(text.indexOf('(') + 1, text.lastIndexOf(')')), fields };
+};
 export function cpu_seconds(root) {
-    const processes = new Map();
+    const parents = new Map();
     for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
         try {
-            const fields = readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ');
-            processes.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+            parents.set(Number(entry), Number(stat(`/proc/${entry}/stat`).fields[1]));
         } catch {
             // gone meanwhile
         }
     }
-    const ours = (pid) => pid === root || (pid > 1 && processes.has(pid) && ours(processes.get(pid).parent));
+    const ours = (pid) => pid === root || (pid > 1 && parents.has(pid) && ours(parents.get(pid)));
     let ticks = 0;
-    for (const [pid, process] of processes) {
-        if (ours(pid)) {
-            ticks += process.ticks;
+    for (const pid of [...parents.keys()].filter(ours)) {
+        try {
+            for (const thread of readdirSync(`/proc/${pid}/task`)) {
+                const { name, fields } = stat(`/proc/${pid}/task/${thread}/stat`);
+                if (!drawing.test(name)) {
+                    ticks += Number(fields[11]) + Number(fields[12]);
+                }
+            }
+        } catch {
+            // gone meanwhile
         }
     }
     return ticks / ticks_per_second;
