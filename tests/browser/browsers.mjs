@@ -13,6 +13,7 @@
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { constants } from 'node:os';
 import { env } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities } from 'selenium-webdriver';
@@ -199,31 +200,79 @@ async function x_server() {
 // comes first.
 async function webkit(url) {
     const x = await x_server();
-    const port = await free_port();
     // The driver, MiniBrowser and its web process in a process group of their own, which goes
     // with this process however it ends: a check that fails by a throw or runs out of time does
     // not close the engine.
-    const driver = spawn(engine_path('webkit'), [`--port=${port}`, '--host=127.0.0.1'], {
-        stdio: 'ignore',
-        detached: true,
-        env: { ...env, DISPLAY: x.display, GDK_BACKEND: 'x11' },
-    });
-    const kill = () => {
+    let driver = null;
+    const kill_driver = () => {
         try {
             process.kill(-driver.pid, 'SIGKILL');
         } catch {
             // gone already
         }
+    };
+    const kill = () => {
+        kill_driver();
         x.close();
     };
     process.on('exit', kill);
-    const server = `http://127.0.0.1:${port}`;
-    await waitForServer(server, 60000);
+    // Ended by a signal, this process runs no exit handler unless it exits on it.
+    for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+        process.once(signal, () => process.exit(128 + constants.signals[signal]));
+    }
+    let server;
+    const start_driver = async () => {
+        const port = await free_port();
+        driver = spawn(engine_path('webkit'), [`--port=${port}`, '--host=127.0.0.1'], {
+            stdio: 'ignore',
+            detached: true,
+            env: { ...env, DISPLAY: x.display, GDK_BACKEND: 'x11' },
+        });
+        server = `http://127.0.0.1:${port}`;
+        await waitForServer(server, 60000);
+    };
+    await start_driver();
+    // A new session, in a minute at most: now and then the driver waits on a MiniBrowser that
+    // never came up, with no end. Then the driver and all it started go, and a new driver is
+    // asked once more.
+    const new_session = async (capabilities) => {
+        for (let tries = 1; ; ++tries) {
+            let timer;
+            const late = new Promise((resolve) => {
+                timer = setTimeout(resolve, 60000);
+            });
+            const building = new Builder().usingServer(server).withCapabilities(capabilities).build();
+            const browser = await Promise.race([building, late]);
+            clearTimeout(timer);
+            if (browser) {
+                return browser;
+            }
+            building.catch(() => {});
+            if (tries === 2) {
+                throw new Error('WebKitWebDriver started no MiniBrowser in a minute, twice');
+            }
+            kill_driver();
+            await start_driver();
+        }
+    };
     // The driver holds one session at a time: a view with other settings ends the last one.
     let current = { key: null, session: null };
+    // A session's end waits for its MiniBrowser to be gone (ten seconds at most): a MiniBrowser
+    // started while the last is still closing may hand itself over to that one and leave.
+    const children = () =>
+        readdirSync('/proc').filter((entry) => {
+            try {
+                return /^\d+$/.test(entry) && Number(stat(`/proc/${entry}/stat`).fields[1]) === driver.pid;
+            } catch {
+                return false;
+            }
+        });
     const end = async () => {
         await current.session?.quit().catch(() => {});
         current = { key: null, session: null };
+        for (let waited = 0; waited < 100 && children().length; ++waited) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+        }
     };
     const session = async (args) => {
         const key = args.join(' ');
@@ -232,7 +281,7 @@ async function webkit(url) {
             const capabilities = new Capabilities()
                 .setBrowserName('MiniBrowser')
                 .set('webkitgtk:browserOptions', { args: ['--automation', ...args] });
-            const browser = await new Builder().usingServer(server).withCapabilities(capabilities).build();
+            const browser = await new_session(capabilities);
             // A script may take its time (the hosted page compiles a program in one), on a busy
             // machine too: longer than WebDriver's 30 s.
             await browser.manage().setTimeouts({ script: 600000 });
