@@ -257,8 +257,8 @@ async function webkit(url) {
     };
     // The driver holds one session at a time: a view with other settings ends the last one.
     let current = { key: null, session: null };
-    // A session's end waits for its MiniBrowser to be gone (ten seconds at most): a MiniBrowser
-    // started while the last is still closing may hand itself over to that one and leave.
+    // A session's end waits for its MiniBrowser to be gone (ten seconds at most): once a new
+    // session's MiniBrowser never came up, perhaps as it was started while the last was closing.
     const children = () =>
         readdirSync('/proc').filter((entry) => {
             try {
