@@ -251,6 +251,7 @@ async function webkit(url) {
             if (tries === 2) {
                 throw new Error('WebKitWebDriver started no MiniBrowser in a minute, twice');
             }
+            console.log('WebKitWebDriver started no MiniBrowser in a minute: the driver is started afresh');
             kill_driver();
             await start_driver();
         }
