@@ -147,6 +147,7 @@ function focus_survey(n) {
         current: [...document.querySelectorAll('.array [aria-current="true"]')].length,
         said: document.getElementById('marked').textContent,
         // Only a document with the focus draws a ring (:focus): null where it has none.
+        page_focus: document.hasFocus(),
         ring_whole: row.matches(':focus')
             ? r.left - ring >= outer.left &&
               r.right + ring <= outer.right &&
@@ -352,10 +353,20 @@ try {
             );
         }
 
+        // Row 3, the last, focused; then the pointer passes over row 1 and leaves. WebKitGTK 2.54
+        // gives its frame for a narrow view no focus and, unlike 2.50, then fires no focus event
+        // at all: the page cannot be seen to answer one there.
+        let focused = null;
         if (view.keys) {
-            // Row 3, the last, focused; then the pointer passes over row 1 and leaves.
             await tab.focus('#bytes tbody tr:nth-child(4)');
-            const focused = await tab.evaluate(focus_survey, 3);
+            focused = await tab.evaluate(focus_survey, 3);
+        }
+        if (focused && !focused.page_focus && focused.focused && focused.marked.length === 0) {
+            skipped(
+                `${name}: focusing a row`,
+                'the browser gave the page no focus, and fired no focus event without it',
+            );
+        } else if (focused) {
             await tab.hover('#bytes tbody tr:nth-child(2)');
             const pointed = await tab.evaluate(focus_survey, 3);
             await tab.hover('h1');
