@@ -16,6 +16,7 @@ import { join, resolve } from 'node:path';
 import { argv, env, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_name, chromium_path, on_path } from '../cmake/runners/chromium.mjs';
+import { descendants } from '../tests/browser/browsers.mjs';
 import { median } from '../tests/browser/checks.mjs';
 import { run_edit, serve } from '../tests/browser/serve.mjs';
 
@@ -54,20 +55,10 @@ function native() {
 
 // The largest peak resident size of the browser's renderer processes, in MiB.
 function renderer_peak(pid) {
-    const parents = new Map();
-    for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-        try {
-            const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-            parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-        } catch {
-            // gone meanwhile
-        }
-    }
-    const ours = (child) => child === pid || (parents.has(child) && child !== 1 && ours(parents.get(child)));
     let peak = 0;
-    for (const [child] of parents) {
+    for (const child of descendants(pid)) {
         try {
-            if (ours(child) && readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) {
+            if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) {
                 const kib = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${child}/status`, 'utf8'))[1]);
                 peak = Math.max(peak, kib / 1024);
             }

@@ -96,7 +96,7 @@ export function diagnosticWords({ error, warning, lines }) {
 // types to name, or null where the program has no two arrays the page can read) }. The built
 // program's run is always this; an edited program's has more (describeRun).
 export function exitedRun(stdout, stderr, status, types) {
-    return { stdout, stderr, status: String(status), table: types && readTable(stdout), types };
+    return { stdout, stderr, status: String(status), table: types ? readTable(stdout) : null, types };
 }
 
 // An edited program's run, as the editor has it: ran is { stdout, stderr, status, end: 'exited',
@@ -123,7 +123,10 @@ export function describeRun(ran, types, limits) {
     };
     const [status, ending] = endings[ran.end]();
     const whole = ran.end === 'exited';
-    const shown = { ...exitedRun(ran.stdout, ran.stderr, status, whole && types), types, ending, unexplained: '' };
+    const shown = { ...exitedRun(ran.stdout, ran.stderr, status, types), ending, unexplained: '' };
+    if (!whole) {
+        shown.table = null;
+    }
     if (whole && !types) {
         shown.unexplained =
             'The sizes and the picture are left out: they are read from two arrays of four declared in the form ' +

@@ -1,8 +1,8 @@
 // The built page's own script. The build bundles it, with what it imports, ahead of Emscripten's
 // runtime, which starts the program at once: it keeps what the program prints, shows it once the
-// program has run and the rest of the run once the page is whole (render.js). The hosted page's editor is told of the run by the event
-// "pointer-stride:built" on the document, whose detail is the run as describeRun takes it (model.js),
-// once it is shown.
+// program has run and the rest of the run once the page is whole (render.js). The hosted page's
+// editor is told of the run by the event "pointer-stride:built" on the document, whose detail is
+// the run as describeRun takes it (model.js), once it is shown.
 import { exitedRun } from './model.js';
 import { showExplained, showPrinted, showWidth } from './render.js';
 

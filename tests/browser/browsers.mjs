@@ -61,18 +61,15 @@ export async function emulate_media(tab, { print = false, scheme = 'light', forc
     });
 }
 
-// The processor time, in seconds, that a process and all that descend from it have used, as the
-// kernel counts it (Linux's /proc), but for the threads that draw the page: a program left running
-// is a script's or worker's thread, and drawing is not. (WebKitGTK under Xvfb sometimes draws the
-// page again and again for a while, a core's worth on Mesa's software renderer, llvmpipe.)
-const ticks_per_second = 100;
-const drawing = /^(llvmpipe-\d+|.*Compositor.*)$/;
+// A process's name and the fields of its stat line after the name, as Linux's /proc gives them.
 const stat = (path) => {
     const text = readFileSync(path, 'utf8');
     const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
     return { name: text.slice(text.indexOf('(') + 1, text.lastIndexOf(')')), fields };
 };
-export function cpu_seconds(root) {
+
+// The processes that descend from root, root among them, by their ids.
+export function descendants(root) {
     const parents = new Map();
     for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
         try {
@@ -82,8 +79,18 @@ export function cpu_seconds(root) {
         }
     }
     const ours = (pid) => pid === root || (pid > 1 && parents.has(pid) && ours(parents.get(pid)));
+    return [...parents.keys()].filter(ours);
+}
+
+// The processor time, in seconds, that a process and all that descend from it have used, as the
+// kernel counts it, but for the threads that draw the page: a program left running is a script's
+// or worker's thread, and drawing is not. (WebKitGTK under Xvfb sometimes draws the page again and
+// again for a while, a core's worth on Mesa's software renderer, llvmpipe.)
+const ticks_per_second = 100;
+const drawing = /^(llvmpipe-\d+|.*Compositor.*)$/;
+export function cpu_seconds(root) {
     let ticks = 0;
-    for (const pid of [...parents.keys()].filter(ours)) {
+    for (const pid of descendants(root)) {
         try {
             for (const thread of readdirSync(`/proc/${pid}/task`)) {
                 const { name, fields } = stat(`/proc/${pid}/task/${thread}/stat`);
@@ -260,18 +267,10 @@ async function webkit(url) {
     let current = { key: null, session: null };
     // A session's end waits for its MiniBrowser to be gone (ten seconds at most): once a new
     // session's MiniBrowser never came up, perhaps as it was started while the last was closing.
-    const children = () =>
-        readdirSync('/proc').filter((entry) => {
-            try {
-                return /^\d+$/.test(entry) && Number(stat(`/proc/${entry}/stat`).fields[1]) === driver.pid;
-            } catch {
-                return false;
-            }
-        });
     const end = async () => {
         await current.session?.quit().catch(() => {});
         current = { key: null, session: null };
-        for (let waited = 0; waited < 100 && children().length; ++waited) {
+        for (let waited = 0; waited < 100 && descendants(driver.pid).length > 1; ++waited) {
             await new Promise((resolve) => setTimeout(resolve, 100));
         }
     };
