@@ -15,9 +15,13 @@ if(NOT EXISTS ${web_closure})
 endif()
 # The modules of the page's own script, which the bundle and the hosted page's editor share.
 set(web_page_modules ${web_dir}/page.js ${web_dir}/model.js ${web_dir}/render.js ${web_dir}/limits.js)
+# Bundled for ES2019, with ?. and ?? written out: Debian 12's Emscripten reads no newer syntax.
 set(web_page_script ${PROJECT_BINARY_DIR}/web/page-script.js)
+# The compile that gives the page its facts of a program: its debug information, as LLVM IR, for
+# the built page and for the hosted page's editor alike.
+set(web_facts_flags -std=c++${pointer_stride_cxx_standard} -g -O0 -w -S -emit-llvm)
 add_custom_command(OUTPUT ${web_page_script}
-    COMMAND ${web_esbuild} ${web_dir}/page.js --bundle --format=iife --target=es2020
+    COMMAND ${web_esbuild} ${web_dir}/page.js --bundle --format=iife --target=es2019
         --log-level=warning --outfile=${web_page_script}
     DEPENDS ${web_page_modules}
     VERBATIM)
@@ -31,6 +35,7 @@ add_custom_target(page-script DEPENDS ${web_page_script})
 # status; it carries the page's own script, which hands it the WebAssembly from the page and shows
 # what it prints. Then the page, which holds them both and shows SOURCE, made by the target
 # TARGET-page; Node is the emulator here.
+# The page's words come from TARGET.ll, the program's debug information (facts.mjs).
 function(add_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;SOURCE;OUTPUT" "")
     add_executable(${arg_TARGET} ${arg_SOURCE})
@@ -38,7 +43,7 @@ function(add_page)
     set_target_properties(${arg_TARGET} PROPERTIES SUFFIX .js)
     target_compile_options(${arg_TARGET} PRIVATE -Oz)
     target_link_options(${arg_TARGET} PRIVATE -Oz -sENVIRONMENT=web -sEXIT_RUNTIME=1
-        -sMALLOC=emmalloc -sTEXTDECODER=2 -sINCOMING_MODULE_JS_API=[print,printErr,onExit,quit,wasmBinary]
+        -sMALLOC=emmalloc -sTEXTDECODER=2 -sINCOMING_MODULE_JS_API=[print,printErr,onExit,quit,instantiateWasm]
         --pre-js ${web_page_script})
     set_property(TARGET ${arg_TARGET} APPEND PROPERTY LINK_DEPENDS ${web_page_script})
     add_dependencies(${arg_TARGET} page-script)
@@ -47,14 +52,23 @@ function(add_page)
         set_target_properties(${arg_TARGET} PROPERTIES CXX_LINKER_LAUNCHER
             "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs;EM_CLOSURE_COMPILER=${web_closure}")
     endif()
+    # What the compiler knows of the program's arrays, for the page's words: its debug information,
+    # as LLVM IR, from a compile of its own (the page's program is built for size, with none).
+    # Made once the program has compiled, so that an error is said once.
+    set(ir ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}.ll)
+    add_custom_command(OUTPUT ${ir}
+        COMMAND ${CMAKE_CXX_COMPILER} ${web_facts_flags} ${arg_SOURCE} -o ${ir}
+        DEPENDS ${arg_TARGET} ${arg_SOURCE}
+        VERBATIM)
     add_custom_command(OUTPUT ${arg_OUTPUT}
         COMMAND ${CMAKE_COMMAND} -DSHELL=${web_dir}/page.html.in
-            -DSOURCE=${arg_SOURCE} -DRUNTIME=$<TARGET_FILE:${arg_TARGET}>
+            -DSOURCE=${arg_SOURCE} -DIR=${ir} -DRUNTIME=$<TARGET_FILE:${arg_TARGET}>
             -DWASM=$<TARGET_FILE_DIR:${arg_TARGET}>/${arg_TARGET}.wasm
             -DNODE=${CMAKE_CROSSCOMPILING_EMULATOR} -DOUTPUT=${arg_OUTPUT}
             -P ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake
-        DEPENDS ${arg_TARGET} ${web_dir}/page.html.in ${arg_SOURCE}
-            ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake
+        DEPENDS ${arg_TARGET} ${ir} ${web_dir}/page.html.in ${arg_SOURCE}
+            ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web/facts.mjs
+            ${web_dir}/model.js
         VERBATIM)
     add_custom_target(${arg_TARGET}-page ALL DEPENDS ${arg_OUTPUT})
 endfunction()

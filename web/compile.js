@@ -6,10 +6,12 @@
 // script). The worker answers, in order:
 //   { type: 'fetched', bytes }          while the compiler's files come, the bytes so far;
 //   { type: 'unfetched', reason }       the compiler could not be fetched (tried again next time);
-//   { type: 'compiled', diagnostics, wasm }  what Clang said, and the program, or null.
+//   { type: 'compiled', diagnostics, wasm, arrays }  what Clang said, the program, or null, and
+//                                       the arrays main.cpp declares (readArrays', model.js).
 import { runClang } from './clang/bundle.js';
+import { readArrays } from './model.js';
 
-onmessage = async ({ data: { source, command } }) => {
+onmessage = async ({ data: { source, command, facts } }) => {
     // Called with no command, it fetches the compiler's files, the first time only (a compile
     // would fetch them too, but tell no progress).
     let stop;
@@ -36,7 +38,12 @@ onmessage = async ({ data: { source, command } }) => {
             { stdout: collect, stderr: collect, decodeASCII: false },
         );
         const wasm = files['main.wasm'];
-        postMessage({ type: 'compiled', diagnostics: said, wasm }, [wasm.buffer]);
+        // null where the compiler, having compiled it, could not say (the page then says so).
+        const arrays = await runClang(facts.trim().split(/\s+/), { 'main.cpp': source }, { decodeASCII: false }).then(
+            (ir) => readArrays(new TextDecoder().decode(ir['main.ll'])),
+            () => null,
+        );
+        postMessage({ type: 'compiled', diagnostics: said, wasm, arrays }, [wasm.buffer]);
     } catch (error) {
         // Clang's own exit, with its reasons said above, or a failure of its own.
         postMessage({ type: 'compiled', diagnostics: said || String(error), wasm: null });

@@ -4,7 +4,7 @@
 // untrusted: it is stopped after a time or once it has printed enough, and what it prints is only
 // ever shown as text.
 import { outputLimit, timeLimit } from './limits.js';
-import { bytesWord, declaredTypes, describeRun, diagnosticWords, readDiagnostics } from './model.js';
+import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
 import { render } from './render.js';
 
 const byId = (id) => document.getElementById(id);
@@ -25,13 +25,16 @@ editing.hidden = typeof WebAssembly !== 'object';
 const served = location.protocol !== 'file:';
 byId('edit-tools').hidden = !served;
 
-// The built program: its source, as the build put it in the page, and its run, as the page's own
-// script tells it once it has shown it.
-const built = { source: byId('source').textContent, ran: null };
+// The built program: its source and its arrays, as the build put them in the page, and its run,
+// as the page's own script tells it once it has shown it.
+const built = {
+    source: byId('source').textContent,
+    arrays: JSON.parse(byId('program-arrays').textContent),
+    ran: null,
+};
 document.addEventListener('pointer-stride:built', ({ detail }) => {
     built.ran = detail;
 });
-const form = code.dataset['array'];
 
 // The line numbers, those the compiler spoke of in bold; the box is as tall as the program.
 function showLines(marked) {
@@ -115,7 +118,12 @@ function compile(source) {
                 failed: `the compiler could not be loaded (${event.message || 'no reason given'}); with the connection back, run it again`,
             });
         };
-        compiler.postMessage({ type: 'compile', source, command: byId('command').textContent });
+        compiler.postMessage({
+            type: 'compile',
+            source,
+            command: byId('command').textContent,
+            facts: byId('facts-command').textContent,
+        });
     });
 }
 
@@ -159,11 +167,11 @@ function run(wasm) {
 }
 
 // Shows a run, and says how it went, with the sizes where there is a table.
-function show(ran, types) {
-    const shown = describeRun(ran, types, limits);
+function show(ran, arrays) {
+    const shown = describeRun(ran, arrays, limits);
     render(shown);
     if (shown.table) {
-        const sizes = shown.table.sizes.map((size, side) => `${bytesWord(size)} per ${types[side]}`);
+        const sizes = shown.columns.map(({ size, type }) => `${bytesWord(size)} per ${type}`);
         return `${shown.ending} What it printed, its sizes and the picture above are the edited program's: ${sizes.join(', ')}.`;
     }
     return [shown.ending, shown.unexplained].filter(Boolean).join(' ');
@@ -191,7 +199,7 @@ byId('compile').addEventListener('click', async () => {
         }
         state.textContent = 'Running\u2026';
         const ran = await run(compiled.wasm);
-        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, declaredTypes(source, form));
+        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, compiled.arrays);
     } finally {
         busy(false);
     }
@@ -202,7 +210,7 @@ byId('reset').addEventListener('click', () => {
     diagnostics.textContent = '';
     diagnostics.hidden = true;
     showLines(new Set());
-    show(built.ran, declaredTypes(built.source, form));
+    show(built.ran, built.arrays);
     state.textContent = 'Back to the program as built, and what it printed.';
     code.focus();
 });

@@ -11,12 +11,20 @@ let stderr = '';
 const byId = (id) => document.getElementById(id);
 byId('run').hidden = false;
 
-// The page holds the program's WebAssembly in base64 (#program-wasm): the browser decodes it, where
-// it can, far faster than a loop over its characters would.
-const wasmText = byId('program-wasm').textContent;
-Module['wasmBinary'] = Uint8Array['fromBase64']
-    ? Uint8Array['fromBase64'](wasmText)
-    : Uint8Array.from(atob(wasmText), (c) => c.charCodeAt(0));
+// The page holds the program's WebAssembly deflated, in base64 (#program-wasm), half the bytes of
+// base64 alone: the browser decodes it (where it can, far faster than a loop over its characters
+// would) and inflates it itself, and the runtime starts the program once it is compiled.
+Module['instantiateWasm'] = (imports, ready) => {
+    const text = byId('program-wasm').textContent;
+    const deflated = Uint8Array['fromBase64']
+        ? Uint8Array['fromBase64'](text)
+        : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    new Response(new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw')))
+        .arrayBuffer()
+        .then((wasm) => WebAssembly.instantiate(wasm, imports))
+        .then(({ instance }) => ready(instance));
+    return {};
+};
 
 Module['print'] = (line) => {
     stdout += `${line}\n`;
@@ -24,12 +32,14 @@ Module['print'] = (line) => {
 Module['printErr'] = (line) => {
     stderr += `${line}\n`;
 };
+const whole = (then) =>
+    document.readyState === 'loading' ? document.addEventListener('DOMContentLoaded', then) : then();
 Module['onExit'] = (status) => {
-    const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-types').textContent));
+    const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-arrays').textContent));
     showPrinted(run);
-    // The rest of the page comes later than the program, and the rest of the run is shown only
-    // once it is all there: showing it now would lay the page out while it is still being read.
-    document.addEventListener('DOMContentLoaded', () => {
+    // The rest of the page may come later than the program, and the rest of the run is shown only
+    // once it is all there: showing it sooner would lay the page out while it is still being read.
+    whole(() => {
         showExplained(run);
         addEventListener('resize', showWidth);
         // In the editor's words (describeRun's), quoted so that closure keeps them.

@@ -4,7 +4,7 @@
 // and each call starts afresh from the run it is given. render shows it all; the built page shows
 // what was printed as soon as the program has run (showPrinted), and the rest once the page is
 // whole (showExplained).
-import { bytesWord, hexStep } from './model.js';
+import { bytesWord, declaredParts, hexStep } from './model.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -74,11 +74,34 @@ function drawElement(side, n, address, size) {
     return element;
 }
 
-function explain({ addresses, sizes }, types) {
-    document.querySelectorAll('[data-size]').forEach((fact) => {
-        fact.textContent = bytesWord(sizes[Number(fact.getAttribute('data-size'))]);
+// Each place the page names a column's type, its size or what a pointer element is, by the
+// column (data-type, data-size, data-pointee), and the rows printed (data-rows).
+function name(columns, rows) {
+    const fill = (key, words) =>
+        document.querySelectorAll(`[data-${key}]`).forEach((place) => {
+            place.textContent = words(columns[Number(place.getAttribute(`data-${key}`))]);
+        });
+    fill('type', (column) => column.type);
+    fill('size', (column) => bytesWord(column.size));
+    fill('pointee', ({ pointee }) =>
+        pointee === null ? '' : `, a pointer${pointee ? ` to ${pointee}` : ''}, which holds an address`,
+    );
+    document.querySelectorAll('[data-rows]').forEach((place) => {
+        place.textContent = `0 to ${rows - 1}`;
     });
-    byId('hex').textContent = hexStep(addresses[0][1], addresses[1][1], sizes[1], types[1]);
+    // Rows past an array's last element point past its end, where no element lies to draw.
+    const count = Math.min(...columns.map((column) => column.count));
+    byId('past-end').hidden = rows <= count;
+    byId('past-end').textContent =
+        `The arrays have ${count} elements, [0] to [${count - 1}]: from row ${count} on, the pointer points ` +
+        'past the last one, where no element of the array lies, so the picture stops there.';
+    return count;
+}
+
+function explain({ addresses }, columns) {
+    const sizes = columns.map((column) => column.size);
+    const count = name(columns, addresses.length);
+    byId('hex').textContent = hexStep(addresses[0][1], addresses[1][1], sizes[1], columns[1].type);
     const body = document.querySelector('#bytes tbody');
     const arrays = [byId('array-0'), byId('array-1')];
     const cells = addresses.map((row, n) => row.map((address, side) => drawElement(side, n, address, sizes[side])));
@@ -101,11 +124,15 @@ function explain({ addresses, sizes }, types) {
                 product.textContent = `= ${n} \u00d7 ${size}`;
                 shown.append(' ', product);
             }
-            said.push(`${types[side]} +${bytesWord(n * size)}`);
-            arrays[side].appendChild(pair[side]);
+            said.push(`${columns[side].type} +${bytesWord(n * size)}`);
+            if (n < count) {
+                arrays[side].appendChild(pair[side]);
+            }
         });
         line.setAttribute('aria-label', said.join(', '));
-        mark(line, n);
+        if (n < count) {
+            mark(line, n);
+        }
     });
 }
 
@@ -117,21 +144,30 @@ export function showPrinted(run) {
     byId('status').textContent = run.status;
 }
 
-// The rest, from what it printed: the types named, and for a table its sizes and picture.
+// The rest: the arrays main.cpp declares, and for a table its sizes and picture, or why there are
+// none.
 export function showExplained(run) {
-    if (run.types) {
-        document.querySelectorAll('[data-type]').forEach((name) => {
-            name.textContent = run.types[Number(name.getAttribute('data-type'))];
-        });
-    }
+    byId('declared').textContent = '';
+    byId('declared').append(
+        ...declaredParts(run.arrays).map((part) => {
+            if (typeof part === 'string') {
+                return part;
+            }
+            const type = document.createElement('code');
+            type.textContent = part.code;
+            return type;
+        }),
+    );
     document.querySelector('#bytes tbody').textContent = '';
     byId('array-0').textContent = '';
     byId('array-1').textContent = '';
     byId('marked').textContent = '';
     if (run.table) {
-        explain(run.table, run.types);
+        explain(run.table, run.columns);
     }
     byId('explained').hidden = byId('pictured').hidden = !run.table;
+    byId('unexplained').textContent = run.unexplained;
+    byId('unexplained').hidden = !run.unexplained;
     showWidth();
 }
 

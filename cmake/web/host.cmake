@@ -7,7 +7,7 @@
 # packages.
 # Usage: cmake -DPROJECT=source -DFOLDER=build/web/pointer-stride-1.0.0-web-host
 #              -DCOMPILER=compiler.cmake's folder -DPAGE_FILES=file;... -DRUN_FILES=file;...
-#              -DFLAGS=flag;... -DREADME=README.txt [page.cmake's -D...] -P host.cmake
+#              -DFLAGS=flag;... -DFACTS_FLAGS=flag;... -DREADME=README.txt [page.cmake's -D...] -P host.cmake
 set(modules ${PROJECT}/node_modules)
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER}/shim ${FOLDER}/LICENSES)
@@ -100,9 +100,11 @@ math(EXPR megabytes "(${fetch_bytes} + 500000) / 1000000")
 math(EXPR compressed_megabytes "(${fetch_compressed} + 500000) / 1000000")
 set(fetch_size "${megabytes} MB (${compressed_megabytes} MB where the server sends it compressed)")
 # Each word of the command unbroken on a narrow screen, where a line would break at a hyphen.
-list(TRANSFORM FLAGS PREPEND "<span>" OUTPUT_VARIABLE edit_flags)
-list(TRANSFORM edit_flags APPEND "</span>")
-list(JOIN edit_flags " " edit_flags)
+foreach(flags IN ITEMS FLAGS FACTS_FLAGS)
+    list(TRANSFORM ${flags} PREPEND "<span>" OUTPUT_VARIABLE words)
+    list(TRANSFORM words APPEND "</span>")
+    list(JOIN words " " edit_${flags})
+endforeach()
 
 # How to serve the folder, as its README says it: the command on the README's one indented line,
 # and the address after "open".
