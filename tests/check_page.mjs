@@ -3,21 +3,26 @@
 // projector, a 390 px phone and that phone zoomed to 200 %, dark, forced colours and print.
 // In each, axe-core finds nothing (WCAG 2.x A and AA, and best practice); the page asks for
 // nothing but itself and logs no error; it never scrolls sideways, and a table that does says so;
-// its words name main.cpp's element types and the sizes the printed addresses step by; its
-// diagram draws each element to scale, one equal square a byte, with the address printed for it;
+// its words name each printed column's element type and its size, the step of the printed
+// addresses, and the rows printed; its diagram draws each element to scale, one equal square a
+// byte, with the address printed for it; where it cannot follow a program, it says so and explains
+// nothing;
 // the printed table is at body size. Then: focusing a row marks its elements, says so to a screen
 // reader, keeps them marked while the pointer comes and goes, and shows row and elements at once;
 // the page shows src/main.cpp with its lesson's lines marked; without script or WebAssembly it
 // says what it needs and shows no result; without Uint8Array.fromBase64 it still runs; and it is
 // at most 36 KiB. What an engine cannot be made to show is reported as skipped.
 // Usage: [ENGINE=chromium|firefox|webkit] node check_page.mjs PAGE.html MAIN.cpp
-// ENGINE names the browser engine (browser/browsers.mjs), chromium by default.
+// ENGINE names the browser engine (browser/browsers.mjs), chromium by default. What the page must
+// say of an edited program (pages/NAME.cpp) is in pages/cases.mjs.
 import { readFileSync } from 'node:fs';
+import { basename } from 'node:path';
 import { argv, env, exit } from 'node:process';
 import { pageBudget } from '../web/limits.js';
 import { engine_path, start } from './browser/browsers.mjs';
 import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
 import { serve_page } from './browser/serve.mjs';
+import { cases } from './pages/cases.mjs';
 
 const [page_path, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
@@ -27,9 +32,21 @@ time_limit(600);
 
 check(page_bytes.length <= pageBudget, `the page is ${page_bytes.length} bytes, at most ${pageBudget}`);
 
-// The two element types, as the source declares its arrays of four.
-const types = [...source_text.matchAll(/^\s*([A-Za-z_][\w: ]*?)\s+\w+\[4\]/gm)].map((found) => found[1]);
-check(types.length === 2, `${source_path} declares two arrays of four: ${types.join(', ')}`);
+// Every array the source declares, [type, name], read here on its own.
+const declarations = [...source_text.matchAll(/^\s*([A-Za-z_][\w:* ]*?)\s*\b(\w+)(?:\[\d+\])+(?:\{\}|;)/gm)].map(
+    (found) => [found[1], found[2]],
+);
+// What the page must say: an edited program's, as pages/cases.mjs has it; the program as built
+// prints its first two arrays in the order it declares them, each stepping by its size.
+const expected = cases[basename(source_path, '.cpp')] ?? {
+    columns: declarations.slice(0, 2).map(([type]) => [type, null]),
+    rows: 4,
+};
+const types = expected.columns?.map(([type]) => type) ?? [];
+check(
+    expected.unexplained || types.length === 2,
+    `${source_path} declares the arrays it prints: ${declarations.map((d) => d.join(' ')).join(', ')}`,
+);
 
 if (!engine_path(engine_name)) {
     console.error(`check_page.mjs: no ${engine_name} here`);
@@ -87,6 +104,11 @@ function survey() {
         description: document.querySelector('meta[name="description"]').content,
         prose,
         hex: text(document.getElementById('hex')),
+        unexplained: visible(document.getElementById('unexplained'))
+            ? text(document.getElementById('unexplained'))
+            : '',
+        explained: ['explained', 'pictured'].filter((id) => visible(document.getElementById(id))),
+        past_end: visible(document.getElementById('past-end')) ? text(document.getElementById('past-end')) : '',
         rows: [...document.querySelectorAll('#bytes tbody tr')].map((row) => ({
             cells: [...row.cells].map(text),
             name: row.getAttribute('aria-label'),
@@ -186,12 +208,28 @@ try {
         check(seen.status === '0', `${name}: exit status ${seen.status}, labelled "${seen.status_label}"`);
         check(seen.status_label.startsWith('Exit status'), `${name}: the status has a label`);
 
+        // A program the page cannot follow: it says why, and explains nothing.
+        if (expected.unexplained) {
+            check(
+                seen.unexplained.startsWith(expected.unexplained) && seen.explained.length === 0,
+                `${name}: the page says it cannot follow the program: "${seen.unexplained}", and shows ${
+                    seen.explained.join(' and ') || 'no explanation'
+                }`,
+            );
+            await tab.close();
+            continue;
+        }
+        check(
+            seen.unexplained === '',
+            `${name}: the page follows the program${seen.unexplained ? `, yet says "${seen.unexplained}"` : ''}`,
+        );
+
         // What the program printed, read here on its own: the sizes are the steps of row 1.
         const printed = seen.table
             .split('\n')
-            .slice(1, 5)
-            .map((line) => /^pointer \+(\d): +([0-9A-F]{8,}) +([0-9A-F]{8,})$/.exec(line));
-        if (printed.includes(null)) {
+            .slice(1, -1)
+            .map((line) => /^pointer \+(\d+): +([0-9A-F]{8,}) +([0-9A-F]{8,})$/.exec(line));
+        if (printed.length !== expected.rows || printed.includes(null)) {
             check(false, `${name}: the program printed a table: ${JSON.stringify(seen.table)}`);
             await tab.close();
             continue;
@@ -199,6 +237,14 @@ try {
         const address = (n, side) => parseInt(printed[n][side + 2], 16);
         const sizes = [0, 1].map((side) => address(1, side) - address(0, side));
         const bytes = (count) => `${count} byte${count === 1 ? '' : 's'}`;
+        // Each column steps by its element's sizeof, as the compiler has it for the target.
+        check(
+            expected.columns.every(([, size], side) => size === null || size === sizes[side]),
+            `${name}: the columns step by ${sizes.join(' and ')} bytes, the sizeof of ${expected.columns
+                .map(([type, size]) => `${type} (${size ?? 'its step'})`)
+                .join(' and ')}`,
+        );
+        const elements = expected.elements ?? expected.rows;
 
         // The words: each element type and size where the page names it, and no other.
         check(
@@ -219,7 +265,8 @@ try {
         );
         const type_word =
             /\b(bool|char|char8_t|char16_t|char32_t|wchar_t|short|int|long|float|double|signed|unsigned)\b/g;
-        const own = new Set(types.join(' ').split(' '));
+        // The page names every array main.cpp declares, and what a pointer element points to.
+        const own = new Set(declarations.flatMap(([type]) => type.replace(/\*/g, ' ').split(' ')));
         for (const [where, words] of [
             ['prose', seen.prose],
             ['description', seen.description],
@@ -229,11 +276,23 @@ try {
                 strays.length === 0,
                 `${name}: the ${where} names no other type${strays.length ? `: ${strays.join(', ')}` : ''}`,
             );
-            check(
-                types.every((t) => words.includes(t)),
-                `${name}: the ${where} names ${types.join(' and ')}`,
-            );
         }
+        check(
+            types.every((t) => seen.prose.includes(t)),
+            `${name}: the prose names ${types.join(' and ')}`,
+        );
+        check(
+            seen.prose.includes(`rows n = 0 to ${expected.rows - 1}.`),
+            `${name}: the prose says the rows printed, n = 0 to ${expected.rows - 1}`,
+        );
+        check(
+            elements < expected.rows
+                ? seen.past_end.startsWith(
+                      `The arrays have ${elements} elements, [0] to [${elements - 1}]: from row ${elements} on`,
+                  )
+                : seen.past_end === '',
+            `${name}: ${elements < expected.rows ? 'rows past the arrays are said to be so' : 'no row is said to be past an array'}: "${seen.past_end}"`,
+        );
         const stray_sizes = [...seen.prose.matchAll(/\b(\d+) bytes?\b/g)]
             .map((w) => Number(w[1]))
             .filter((count) => !sizes.includes(count));
@@ -252,7 +311,7 @@ try {
         );
 
         // The bytes table: row n lies n elements on.
-        const rows = [0, 1, 2, 3].map((n) => [
+        const rows = printed.map((_, n) => [
             `pointer + ${n}`,
             ...sizes.map((size) => `+${bytes(n * size)}${n > 0 ? ` = ${n} \u00d7 ${size}` : ''}`),
         ]);
@@ -288,7 +347,7 @@ try {
         check(
             seen.cells.every(
                 (cells, side) =>
-                    cells.length === 4 &&
+                    cells.length === elements &&
                     cells.every(
                         (cell, n) =>
                             cell.squares.length === sizes[side] &&
@@ -407,9 +466,9 @@ try {
             const lesson = source_text
                 .split('\n')
                 .map((line) => line.trim())
-                .filter((line) => /^[\w: ]+ \w+\[4\]|^[\w: ]+\* \w+ = \w+;|\+ n;/.test(line));
+                .filter((line) => /^[\w:* ]+ \w+(\[\d+\])+[{;]|^[\w: ]+\*+ \w+ = &?\w+(\[0\])?;|\+ n;/.test(line));
             check(
-                same(marked, lesson) && lesson.length === 6,
+                same(marked, lesson) && lesson.length >= 6,
                 `the lesson's lines are marked: ${JSON.stringify(marked)}`,
             );
         }
@@ -459,7 +518,7 @@ try {
             status: document.getElementById('status').textContent,
         }));
         check(
-            ran.lines === 5 && ran.status === '0' && !tab.errors?.length,
+            ran.lines === expected.rows + 1 && ran.status === '0' && !tab.errors?.length,
             `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
                 tab.errors?.length ? `; ${tab.errors.join('; ')}` : ''
             })`,

@@ -56,9 +56,7 @@ export function readArrays(ir) {
     const file = fileName(field(unit, 'file'));
     // The element counts of an array type, outermost first.
     const counts = (array) =>
-        (node(field(array, 'elements'))?.fields ?? '')
-            .split(', ')
-            .map((ref) => Number(field(node(ref), 'count')));
+        (node(field(array, 'elements'))?.fields ?? '').split(', ').map((ref) => Number(field(node(ref), 'count')));
     // A type's name, as C++ writes it, and its size in bits, each null where there is none, with
     // the typedefs and qualifiers that have no size of their own looked through for it.
     const describe = (ref, depth = 0) => {
@@ -72,7 +70,11 @@ export function readArrays(ir) {
             return { name: null, size: null };
         }
         const base = () => describe(field(type, 'baseType'), depth + 1);
-        if (type.kind === 'DIBasicType' || tag === 'DW_TAG_typedef' || /_(structure|class|union|enumeration)_type$/.test(tag)) {
+        if (
+            type.kind === 'DIBasicType' ||
+            tag === 'DW_TAG_typedef' ||
+            /_(structure|class|union|enumeration)_type$/.test(tag)
+        ) {
             return { name: quoted(field(type, 'name')), size: size ?? (tag === 'DW_TAG_typedef' ? base().size : null) };
         }
         if (tag === 'DW_TAG_pointer_type') {
@@ -82,11 +84,21 @@ export function readArrays(ir) {
         if (tag === 'DW_TAG_const_type' || tag === 'DW_TAG_volatile_type') {
             const of = base();
             const word = tag === 'DW_TAG_const_type' ? 'const' : 'volatile';
-            return { name: of.name && (of.pointee === undefined ? `${word} ${of.name}` : `${of.name} ${word}`), size: of.size };
+            return {
+                name: of.name && (of.pointee === undefined ? `${word} ${of.name}` : `${of.name} ${word}`),
+                size: of.size,
+            };
         }
         if (tag === 'DW_TAG_array_type') {
             const of = base();
-            return { name: of.name && `${of.name}${counts(type).map((count) => `[${count}]`).join('')}`, size };
+            return {
+                name:
+                    of.name &&
+                    `${of.name}${counts(type)
+                        .map((count) => `[${count}]`)
+                        .join('')}`,
+                size,
+            };
         }
         return { name: null, size };
     };
@@ -104,9 +116,13 @@ export function readArrays(ir) {
     const arrays = [];
     for (const variable of nodes.values()) {
         // A parameter is a pointer, whatever its declaration says; a string literal has no name.
-        const array = /^DI(Local|Global)Variable$/.test(variable.kind) && !field(variable, 'arg') &&
+        const array =
+            /^DI(Local|Global)Variable$/.test(variable.kind) &&
+            !field(variable, 'arg') &&
             field(variable, 'name') &&
-            fileName(field(variable, 'file')) === file ? arrayOf(field(variable, 'type')) : null;
+            fileName(field(variable, 'file')) === file
+                ? arrayOf(field(variable, 'type'))
+                : null;
         const [count, ...inner] = array ? counts(array) : [];
         const whole = array && describe(field(array, 'baseType'));
         if (!count || !whole?.size || Number(field(array, 'size')) % count) {

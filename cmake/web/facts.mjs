@@ -20,7 +20,9 @@ const lines = readFileSync(source, 'utf8')
     .split('\n')
     .map((line, n) => {
         const marked = declared.has(n + 1) || (first && first.test(line)) || /\S \+ n;/.test(line);
-        return marked ? line.replace(/^( *)(.+)$/, (_, indent, text) => `${indent}<mark>${escape(text)}</mark>`) : escape(line);
+        return marked
+            ? line.replace(/^( *)(.+)$/, (_, indent, text) => `${indent}<mark>${escape(text)}</mark>`)
+            : escape(line);
     });
 
 mkdirSync(folder, { recursive: true });

@@ -1,7 +1,18 @@
 // The front end's pure functions (web/model.js), each against a table of cases.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { declaredTypes, describeRun, diagnosticWords, hexStep, readDiagnostics, readTable } from '../../web/model.js';
+import {
+    declaredParts,
+    describeRun,
+    diagnosticWords,
+    exitedRun,
+    followColumns,
+    hexStep,
+    readArrays,
+    readDiagnostics,
+    readTable,
+} from '../../web/model.js';
 
 const table = (header, rows) => `${header}\n${rows.map(([a, b], n) => `pointer +${n}: ${a} ${b}`).join('\n')}\n`;
 
@@ -102,7 +113,20 @@ test('readTable reads a table of every address width, and nothing else', () => {
         [
             'three rows',
             'h\npointer +0: 00000000 00000000\npointer +1: 00000002 00000008\npointer +2: 00000004 00000010\n',
-            null,
+            [2, 8],
+        ],
+        ['one row', 'h\npointer +0: 00000000 00000000\n', null],
+        [
+            'twelve rows, n of two digits',
+            table(
+                'h',
+                Array.from({ length: 12 }, (_, n) =>
+                    [(n * 4).toString(16).padStart(8, '0'), (n * 8).toString(16).padStart(8, '0')].map((a) =>
+                        a.toUpperCase(),
+                    ),
+                ),
+            ),
+            [4, 8],
         ],
         [
             'no last newline',
@@ -170,21 +194,162 @@ test('hexStep works one step on the digits that change', () => {
     }
 });
 
-test("declaredTypes reads the two arrays of four in the page's form", () => {
-    const form = '([A-Za-z_][A-Za-z0-9_:]*( [A-Za-z_][A-Za-z0-9_:]*)*) [A-Za-z_][A-Za-z0-9_]*\\[4\\]( = )?{[^}\\n]*};';
+test('readArrays names every array main.cpp declares, as the compiler does', () => {
+    const arrays = readArrays(readFileSync(new URL('fixtures/arrays.ll', import.meta.url), 'utf8'));
     const cases = [
-        ['the built program', '\n    short shorts[4]{};\n    double doubles[4]{};\n', ['short', 'double']],
-        [
-            'types of more words',
-            '\n    long double a[4]{};\n    std::int32_t b[4] = {};\n',
-            ['long double', 'std::int32_t'],
-        ],
-        ['one array', '\n    short shorts[4]{};\n', null],
-        ['three arrays', '\n    int a[4]{};\n    int b[4]{};\n    int c[4]{};\n', null],
-        ['arrays of five', '\n    short a[5]{};\n    double b[5]{};\n', null],
+        // [name, type, size, pointee]: a parameter is no array, and none outside main.cpp is
+        ['globals', 'long', 4, null],
+        ['ints', 'int32_t', 4, null],
+        ['colours', 'rgb', 3, null],
+        ['bytes', 'byte', 1, null],
+        ['wides', 'wide', 16, null],
+        ['pointers', 'double*', 4, 'double'],
+        ['names', 'const char*', 4, 'const char'],
+        ['grid', 'short[2]', 4, null],
+        ['fixed', 'const int', 4, null],
+        ['floats', 'float', 4, null],
+        ['unnamed', null, 4, null],
     ];
-    for (const [what, source, types] of cases) {
-        assert.deepEqual(declaredTypes(source, form), types, what);
+    assert.deepEqual(
+        arrays.map(({ name, type, size, pointee }) => [name, type, size, pointee]),
+        cases,
+    );
+    assert.ok(arrays.every((array) => array.count === 4));
+    // main.cpp named from the compile's folder in one place and not in another, as em++ does
+    // for a path CMake gives it; a header's variable is left out.
+    const ir = [
+        '!llvm.dbg.cu = !{!0}',
+        '!0 = distinct !DICompileUnit(language: DW_LANG_C_plus_plus_14, file: !1, producer: "clang")',
+        '!1 = !DIFile(filename: "/src/main.cpp", directory: "/build")',
+        '!2 = !DIFile(filename: "main.cpp", directory: "/src")',
+        '!3 = !DILocalVariable(name: "ints", scope: !9, file: !2, line: 3, type: !4)',
+        '!4 = !DICompositeType(tag: DW_TAG_array_type, baseType: !5, size: 160, elements: !6)',
+        '!5 = !DIBasicType(name: "int", size: 32, encoding: DW_ATE_signed)',
+        '!6 = !{!7}',
+        '!7 = !DISubrange(count: 5)',
+        '!8 = !DIFile(filename: "/usr/include/x.h", directory: "/src")',
+        '!10 = !DILocalVariable(name: "other", scope: !9, file: !8, line: 3, type: !4)',
+    ].join('\n');
+    assert.deepEqual(readArrays(ir), [{ name: 'ints', line: 3, count: 5, type: 'int', size: 4, pointee: null }]);
+    assert.deepEqual(readArrays(''), []);
+});
+
+test('followColumns names each column by the array whose element size is its step', () => {
+    const array = (name, type, size, count = 4, pointee = null) => ({ name, line: 1, count, type, size, pointee });
+    const built = [array('shorts', 'short', 2), array('doubles', 'double', 8), array('buffer', 'char', 1, 256)];
+    const cases = [
+        // [what, steps, arrays, columns' [type, size, count] or the start of why not]
+        [
+            'the built program',
+            [2, 8],
+            built,
+            [
+                ['short', 2, 4],
+                ['double', 8, 4],
+            ],
+        ],
+        [
+            'the declarations swapped',
+            [2, 8],
+            [...built].reverse(),
+            [
+                ['short', 2, 4],
+                ['double', 8, 4],
+            ],
+        ],
+        [
+            'the columns swapped',
+            [8, 2],
+            built,
+            [
+                ['double', 8, 4],
+                ['short', 2, 4],
+            ],
+        ],
+        [
+            'one array in both',
+            [8, 8],
+            built,
+            [
+                ['double', 8, 4],
+                ['double', 8, 4],
+            ],
+        ],
+        [
+            'two arrays of one type',
+            [4, 4],
+            [array('a', 'int', 4), array('b', 'int', 4, 5)],
+            [
+                ['int', 4, 4],
+                ['int', 4, 4],
+            ],
+        ],
+        [
+            'a pointer',
+            [4, 8],
+            [array('p', 'double*', 4, 4, 'double'), ...built],
+            [
+                ['double*', 4, 4],
+                ['double', 8, 4],
+            ],
+        ],
+        ['a step no element has', [4, 8], built, 'The left-hand column steps by 4 bytes, the size of no element'],
+        [
+            'two types of one size',
+            [4, 8],
+            [array('ints', 'int', 4), array('floats', 'float', 4), ...built],
+            'The left-hand column steps by 4 bytes, the size of an element of ints and of floats',
+        ],
+        ['a type with no name', [4, 8], [array('s', null, 4), ...built], 'The left-hand column steps by 4 bytes'],
+        ['no array', [2, 8], [], 'The left-hand column steps by 2 bytes, the size of no element'],
+        ['no word from the compiler', [2, 8], null, 'The compiler did not tell of the arrays'],
+    ];
+    for (const [what, sizes, arrays, expected] of cases) {
+        const followed = followColumns({ sizes }, arrays);
+        if (typeof expected === 'string') {
+            assert.ok(followed.unexplained.startsWith(expected), `${what}: ${followed.unexplained}`);
+            assert.equal(followed.columns, undefined, what);
+        } else {
+            assert.deepEqual(
+                followed.columns.map(({ type, size, count }) => [type, size, count]),
+                expected,
+                what,
+            );
+        }
+    }
+    assert.equal(
+        followColumns({ sizes: [4, 8] }, [array('p', 'double*', 4, 4, 'double'), ...built]).columns[0].pointee,
+        'double',
+    );
+});
+
+test('declaredParts says the arrays in words, each name and type apart', () => {
+    const words = (arrays) =>
+        declaredParts(arrays)
+            .map((part) => (typeof part === 'string' ? part : `<${part.code}>`))
+            .join('');
+    const cases = [
+        [[{ name: 'a', count: 4, type: 'int' }], '<a>, an array of four <int>'],
+        [
+            [
+                { name: 'a', count: 4, type: 'short' },
+                { name: 'b', count: 5, type: 'double' },
+            ],
+            '<a>, an array of four <short>, and <b>, one of five <double>',
+        ],
+        [
+            [
+                { name: 'a', count: 4, type: 'int' },
+                { name: 'b', count: 256, type: 'char' },
+                { name: 'c', count: 1, type: null },
+            ],
+            '<a>, an array of four <int>, <b>, one of 256 <char>, and <c>, one of one elements of a type with no plain name',
+        ],
+        [[], 'no array'],
+        [null, 'arrays the compiler did not tell of'],
+    ];
+    for (const [arrays, said] of cases) {
+        assert.equal(words(arrays), said);
     }
 });
 
@@ -211,9 +376,30 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
         ],
         [
             'a link error',
-            'wasm-ld: error: /tmp/main-1.o: undefined symbol: f(int)\n',
-            { error: 1, warning: 0, lines: [] },
-            '1 error',
+            'wasm-ld: error: /tmp/main-1.o: undefined symbol: f(int)\nclang++: error: linker command failed\n',
+            { error: 1, warning: 0, lines: [], undefinedNames: ['f(int)'] },
+            '1 error; the linker found no definition of f(int), declared but never written',
+        ],
+        [
+            "an error in a library's header, placed where main.cpp led there",
+            [
+                'In file included from main.cpp:1:',
+                'In file included from /usr/include/c++/v1/algorithm:1875:',
+                '/usr/include/c++/v1/__algorithm/make_heap.h:37:31: error: invalid operands',
+                '/usr/include/c++/v1/__algorithm/sort.h:951:8: note: in instantiation of std::sort requested here',
+                "main.cpp:5:10: note: in instantiation of 'std::sort' requested here",
+                '/usr/include/c++/v1/__iterator/wrap_iter.h:218:5: note: candidate template ignored',
+                'main.cpp:9:1: note: not this one',
+                '1 error generated.',
+            ].join('\n'),
+            { error: 1, warning: 0, lines: [5] },
+            '1 error, on line 5',
+        ],
+        [
+            "an error in a header, with no note of main.cpp: the include's line",
+            'In file included from main.cpp:3:\n./lib.h:2:1: error: x\n',
+            { error: 1, warning: 0, lines: [3] },
+            '1 error, on line 3',
         ],
         [
             'errors and a warning',
@@ -224,12 +410,12 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
         ['a note is not counted', 'main.cpp:3:1: note: here\n', { error: 0, warning: 0, lines: [] }, ''],
     ];
     for (const [what, text, read, words] of cases) {
-        assert.deepEqual(readDiagnostics(text), read, what);
+        assert.deepEqual(readDiagnostics(text), { undefinedNames: [], ...read }, what);
         assert.equal(diagnosticWords(readDiagnostics(text)), words, what);
     }
 });
 
-test('describeRun says how a run ended, and explains only a whole table', () => {
+test('describeRun says how a run ended, and explains only a whole table it can follow', () => {
     const limits = { timeLimit: 5, outputLimit: 65536 };
     const printed = table('h', [
         ['00000000', '00000000'],
@@ -237,21 +423,24 @@ test('describeRun says how a run ended, and explains only a whole table', () => 
         ['00000008', '00000010'],
         ['0000000C', '00000018'],
     ]);
-    const types = ['int', 'double'];
+    const arrays = [
+        { name: 'ints', line: 1, count: 4, type: 'int', size: 4, pointee: null },
+        { name: 'doubles', line: 2, count: 4, type: 'double', size: 8, pointee: null },
+    ];
     const cases = [
-        // [ran, types, status, ending begins, explained, unexplained begins]
-        [{ stdout: printed, end: 'exited', status: 0 }, types, '0', 'It ran, with exit status 0.', true, ''],
+        // [ran, arrays, status, ending begins, explained, unexplained begins]
+        [{ stdout: printed, end: 'exited', status: 0 }, arrays, '0', 'It ran, with exit status 0.', true, ''],
         [
             { stdout: printed, end: 'exited', status: 0 },
-            null,
+            arrays.slice(1),
             '0',
             'It ran',
             false,
-            'The sizes and the picture are left out',
+            'The left-hand column steps by 4 bytes, the size of no element',
         ],
         [
             { stdout: 'hello\n', end: 'exited', status: 3 },
-            types,
+            arrays,
             '3',
             'It ran, with exit status 3.',
             false,
@@ -259,7 +448,7 @@ test('describeRun says how a run ended, and explains only a whole table', () => 
         ],
         [
             { stdout: printed, end: 'stopped' },
-            types,
+            arrays,
             'none: it was stopped',
             'It was stopped after 5 seconds',
             false,
@@ -267,16 +456,16 @@ test('describeRun says how a run ended, and explains only a whole table', () => 
         ],
         [
             { stdout: '', end: 'unstarted', waited: 60 },
-            types,
+            arrays,
             'none: it was stopped',
             'It had not started after 60 seconds',
             false,
             '',
         ],
-        [{ stdout: 'x', end: 'cut' }, types, 'none: it was stopped', 'It printed more than 64 KiB', false, ''],
+        [{ stdout: 'x', end: 'cut' }, arrays, 'none: it was stopped', 'It printed more than 64 KiB', false, ''],
         [
             { stdout: '', end: 'crashed', fault: 'unreachable' },
-            types,
+            arrays,
             'none: it crashed',
             'It crashed: WebAssembly stopped it (unreachable).',
             false,
@@ -288,9 +477,17 @@ test('describeRun says how a run ended, and explains only a whole table', () => 
         assert.equal(shown.status, status, ending);
         assert.ok(shown.ending.startsWith(ending), shown.ending);
         assert.equal(Boolean(shown.table), explained, ending);
+        assert.equal(Boolean(shown.columns), explained, ending);
         assert.ok(
             unexplained ? shown.unexplained.startsWith(unexplained) : shown.unexplained === '',
             shown.unexplained,
         );
     }
+    // The built program's run: the same model, its status a number.
+    const built = exitedRun(printed, '', 0, arrays);
+    assert.deepEqual(
+        built.columns.map((column) => column.type),
+        ['int', 'double'],
+    );
+    assert.equal(built.status, '0');
 });
