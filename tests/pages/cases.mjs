@@ -38,5 +38,8 @@ export const cases = {
         elements: 4,
     },
     // Two arrays whose elements are of one size: no column can be told from the other.
-    same_size: { unexplained: 'The left-hand column steps by 4 bytes, the size of an element of ints and of floats' },
+    same_size: {
+        rows: 4,
+        unexplained: 'The left-hand column steps by 4 bytes, the size of an element of ints and of floats',
+    },
 };
