@@ -16,6 +16,7 @@ import { readTable } from '../web/model.js';
 import { engine_path, start } from './browser/browsers.mjs';
 import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
 import { run_edit, serve } from './browser/serve.mjs';
+import { cases as edits } from './pages/cases.mjs';
 
 const [folder, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
@@ -144,6 +145,50 @@ const cases = [
         main_body('    std::abort();'),
         (shown) => /^It crashed/.test(shown.state) && shown.status === 'none: it crashed',
     ],
+    [
+        'a mistyped header, a fatal error',
+        source_text.replace('#include <cstdio>', '#include <cstdoi>'),
+        (shown) => /did not compile: 1 error, on line 5\b/.test(shown.state) && same(shown.bold_lines, ['5']),
+    ],
+    [
+        "an error inside a library's header, placed where main.cpp called it",
+        '#include <algorithm>\n#include <list>\nint main()\n{\n    std::list<int> numbers;\n    std::sort(numbers.begin(), numbers.end());\n}\n',
+        (shown) => /did not compile: \d+ errors?, on line 6\b/.test(shown.state) && same(shown.bold_lines, ['6']),
+    ],
+    [
+        'a link error',
+        'void never_written(int);\nint main()\n{\n    never_written(1);\n}\n',
+        (shown) => /did not compile: 1 error; the linker found no definition of never_written\(int\)/.test(shown.state),
+    ],
+    // The edited programs the page is built from too, each as a learner would paste it in: the
+    // types and sizes the page names, by column, and the rows, or its words that it cannot follow.
+    ...Object.entries(edits).map(([name, expected]) => [
+        `the edited program ${name}`,
+        readFileSync(new URL(`pages/${name}.cpp`, import.meta.url), 'utf8'),
+        (shown) =>
+            shown.status === '0' &&
+            (expected.unexplained
+                ? !shown.explained && shown.state.includes(expected.unexplained)
+                : shown.explained &&
+                  same(
+                      shown.types,
+                      expected.columns.map(([type]) => type),
+                  ) &&
+                  same(
+                      shown.sizes,
+                      expected.columns.map(([, size]) => `${size} byte${size === 1 ? '' : 's'}`),
+                  ) &&
+                  same(
+                      strides(shown.table),
+                      expected.columns.map(([, size]) => size),
+                  ) &&
+                  shown.rows === `0 to ${expected.rows - 1}` &&
+                  shown.state.includes(
+                      expected.columns
+                          .map(([type, size]) => `${size} byte${size === 1 ? '' : 's'} per ${type}`)
+                          .join(', '),
+                  )),
+    ]),
 ];
 const warm = [];
 // The processor time the engine uses in the next few seconds.

@@ -2,7 +2,7 @@
 // runtime, which starts the program at once: it keeps what the program prints, shows it once the
 // program has run and the rest of the run once the page is whole (render.js). The hosted page's
 // editor is told of the run by the event "pointer-stride:built" on the document, whose detail is
-// the run as describeRun takes it (model.js), once it is shown.
+// the run as describeRun takes it (model.js), once the page has loaded.
 import { exitedRun } from './model.js';
 import { showExplained, showPrinted, showWidth } from './render.js';
 
@@ -32,8 +32,11 @@ Module['print'] = (line) => {
 Module['printErr'] = (line) => {
     stderr += `${line}\n`;
 };
+// The document is whole once it has been read (DOMContentLoaded); its scripts have all run, the
+// editor's module too, once it has loaded.
 const whole = (then) =>
     document.readyState === 'loading' ? document.addEventListener('DOMContentLoaded', then) : then();
+const loaded = (then) => (document.readyState === 'complete' ? then() : addEventListener('load', then));
 Module['onExit'] = (status) => {
     const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-arrays').textContent));
     showPrinted(run);
@@ -42,6 +45,8 @@ Module['onExit'] = (status) => {
     whole(() => {
         showExplained(run);
         addEventListener('resize', showWidth);
+    });
+    loaded(() => {
         // In the editor's words (describeRun's), quoted so that closure keeps them.
         const detail = { 'stdout': stdout, 'stderr': stderr, 'status': status, 'end': 'exited' };
         document.dispatchEvent(new CustomEvent('pointer-stride:built', { detail }));

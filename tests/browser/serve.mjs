@@ -95,6 +95,7 @@ export const run_edit = (tab, text) =>
             sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
             squares: [0, 1].map((side) => document.querySelectorAll(`#array-${side} li:first-child i`).length),
             explained: !document.getElementById('explained').hidden,
+            rows: [...new Set(words('[data-rows]'))].join(' | '),
             title: document.title,
         };
     }, text);
