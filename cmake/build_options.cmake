@@ -20,12 +20,9 @@ if(POINTER_STRIDE_PAGE AND NOT EMSCRIPTEN)
 endif()
 if(EMSCRIPTEN)
     set(pointer_stride_wasm emscripten)
-    # Under Node, the program compiles its WebAssembly before it starts: Node 20 will not fetch the
-    # .wasm beside a program from a file path. The page inflates its WebAssembly first, which a
-    # browser does only in the background (add_page).
-    if(NOT POINTER_STRIDE_PAGE)
-        target_link_options(pointer_stride_options INTERFACE -sWASM_ASYNC_COMPILATION=0)
-    endif()
+    # Every Emscripten program compiles its WebAssembly before it starts: Node 20 will not fetch
+    # the .wasm beside a program from a file path, and a page then shows the table as it loads.
+    target_link_options(pointer_stride_options INTERFACE -sWASM_ASYNC_COMPILATION=0)
 elseif(CMAKE_CXX_COMPILER_TARGET MATCHES "^wasm32-wasi")
     set(pointer_stride_wasm wasi)
 else()

@@ -14,7 +14,8 @@ if(NOT EXISTS ${web_closure})
         "and the page tests are left out")
 endif()
 # The modules of the page's own script, which the bundle and the hosted page's editor share.
-set(web_page_modules ${web_dir}/page.js ${web_dir}/model.js ${web_dir}/render.js ${web_dir}/limits.js)
+set(web_page_modules ${web_dir}/page.js ${web_dir}/model.js ${web_dir}/render.js ${web_dir}/limits.js
+    ${web_dir}/wasm-text.js)
 # Bundled for ES2019, with ?. and ?? written out: Debian 12's Emscripten reads no newer syntax.
 set(web_page_script ${PROJECT_BINARY_DIR}/web/page-script.js)
 # The compile that gives the page its facts of a program: its debug information, as LLVM IR, for
@@ -43,7 +44,7 @@ function(add_page)
     set_target_properties(${arg_TARGET} PROPERTIES SUFFIX .js)
     target_compile_options(${arg_TARGET} PRIVATE -Oz)
     target_link_options(${arg_TARGET} PRIVATE -Oz -sENVIRONMENT=web -sEXIT_RUNTIME=1
-        -sMALLOC=emmalloc -sTEXTDECODER=2 -sINCOMING_MODULE_JS_API=[print,printErr,onExit,quit,instantiateWasm]
+        -sMALLOC=emmalloc -sTEXTDECODER=2 -sINCOMING_MODULE_JS_API=[print,printErr,onExit,quit,wasmBinary]
         --pre-js ${web_page_script})
     set_property(TARGET ${arg_TARGET} APPEND PROPERTY LINK_DEPENDS ${web_page_script})
     add_dependencies(${arg_TARGET} page-script)
@@ -68,7 +69,7 @@ function(add_page)
             -P ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake
         DEPENDS ${arg_TARGET} ${ir} ${web_dir}/page.html.in ${arg_SOURCE}
             ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web/facts.mjs
-            ${web_dir}/model.js
+            ${PROJECT_SOURCE_DIR}/cmake/web/wasm-text.mjs ${web_dir}/model.js ${web_dir}/wasm-text.js
         VERBATIM)
     add_custom_target(${arg_TARGET}-page ALL DEPENDS ${arg_OUTPUT})
 endfunction()

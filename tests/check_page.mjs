@@ -10,7 +10,7 @@
 // the printed table is at body size. Then: focusing a row marks its elements, says so to a screen
 // reader, keeps them marked while the pointer comes and goes, and shows row and elements at once;
 // the page shows src/main.cpp with its lesson's lines marked; without script or WebAssembly it
-// says what it needs and shows no result; without Uint8Array.fromBase64 it still runs; and it is
+// says what it needs and shows no result; and it is
 // at most 36 KiB. What an engine cannot be made to show is reported as skipped.
 // Usage: [ENGINE=chromium|firefox|webkit] node check_page.mjs PAGE.html MAIN.cpp
 // ENGINE names the browser engine (browser/browsers.mjs), chromium by default. What the page must
@@ -52,8 +52,7 @@ if (!engine_path(engine_name)) {
     console.error(`check_page.mjs: no ${engine_name} here`);
     exit(1);
 }
-// ?without=WebAssembly or ?without=fromBase64 serves the page to run as a browser without
-// WebAssembly, or one from before Uint8Array.fromBase64 (Chromium 140, Firefox 133), would.
+// ?without=WebAssembly serves the page to run as a browser without WebAssembly would.
 const server = await serve_page(page_bytes);
 const url = `${server.url}pointer-stride.html`;
 
@@ -510,18 +509,6 @@ try {
         check(
             shown.notice && !shown.errors && shown.status === 'not run' && !shown.explained,
             `without WebAssembly, the page says what it needs (${JSON.stringify(shown)})`,
-        );
-    });
-    await plainly('without Uint8Array.fromBase64', { query: '?without=fromBase64' }, async (tab) => {
-        const ran = await tab.evaluate(() => ({
-            lines: document.getElementById('table').textContent.split('\n').length - 1,
-            status: document.getElementById('status').textContent,
-        }));
-        check(
-            ran.lines === expected.rows + 1 && ran.status === '0' && !tab.errors?.length,
-            `without Uint8Array.fromBase64, the program runs (${JSON.stringify(ran)}${
-                tab.errors?.length ? `; ${tab.errors.join('; ')}` : ''
-            })`,
         );
     });
 } finally {

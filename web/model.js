@@ -262,7 +262,7 @@ const sides = ['left', 'right'];
 // one, or where the compiler did not tell of the arrays (null), { unexplained: why }.
 export function followColumns(table, arrays) {
     if (!arrays) {
-        return { unexplained: 'The compiler did not tell of the arrays, so the sizes and the picture are left out.' };
+        return { unexplained: 'The compiler did not tell of the arrays.' };
     }
     // The arrays come from JSON in the built page: their keys are quoted, or closure would rename
     // them.
@@ -274,16 +274,12 @@ export function followColumns(table, arrays) {
         const column = `The ${sides[side]}-hand column steps by ${bytesWord(size)}`;
         if (!fits.length) {
             return {
-                unexplained:
-                    `${column}, the size of no element of an array main.cpp declares, so the page cannot ` +
-                    'say what it steps through: the sizes and the picture are left out.',
+                unexplained: `${column}, the size of no element of an array main.cpp declares: the page cannot say what it steps through.`,
             };
         }
         if (types.length > 1 || types[0] === null) {
             return {
-                unexplained:
-                    `${column}, the size of an element of ${fits.map((array) => array['name']).join(' and of ')}, ` +
-                    'so the page cannot tell which array it shows: the sizes and the picture are left out.',
+                unexplained: `${column}, the size of an element of ${fits.map((array) => array['name']).join(' and of ')}: the page cannot tell which it shows.`,
             };
         }
         columns.push({
@@ -306,12 +302,11 @@ export function exitedRun(stdout, stderr, status, arrays) {
         ? followColumns(shown.table, arrays)
         : {
               unexplained:
-                  "What it printed is not a table of addresses like the built program's, a header and then " +
-                  'rows "pointer +n:" of two addresses, each column stepping evenly; the sizes and the picture, ' +
-                  'which are read from one, are left out.',
+                  "What it printed is not a table of addresses like the built program's: a header, then rows " +
+                  '"pointer +n:" of two evenly stepping addresses.',
           };
-    shown.columns = followed.columns ?? null;
-    shown.unexplained = followed.unexplained ?? '';
+    shown.columns = followed.columns || null;
+    shown.unexplained = followed.unexplained ? `${followed.unexplained} The sizes and the picture are left out.` : '';
     if (!shown.columns) {
         shown.table = null;
     }

@@ -5,26 +5,15 @@
 // the run as describeRun takes it (model.js), once the page has loaded.
 import { exitedRun } from './model.js';
 import { showExplained, showPrinted, showWidth } from './render.js';
+import { wasmBytes } from './wasm-text.js';
 
 let stdout = '';
 let stderr = '';
 const byId = (id) => document.getElementById(id);
 byId('run').hidden = false;
 
-// The page holds the program's WebAssembly deflated, in base64 (#program-wasm), half the bytes of
-// base64 alone: the browser decodes it (where it can, far faster than a loop over its characters
-// would) and inflates it itself, and the runtime starts the program once it is compiled.
-Module['instantiateWasm'] = (imports, ready) => {
-    const text = byId('program-wasm').textContent;
-    const deflated = Uint8Array['fromBase64']
-        ? Uint8Array['fromBase64'](text)
-        : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-    new Response(new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw')))
-        .arrayBuffer()
-        .then((wasm) => WebAssembly.instantiate(wasm, imports))
-        .then(({ instance }) => ready(instance));
-    return {};
-};
+// The page holds the program's WebAssembly as text, one character a byte (wasm-text.js).
+Module['wasmBinary'] = wasmBytes(byId('program-wasm').textContent);
 
 Module['print'] = (line) => {
     stdout += `${line}\n`;
@@ -33,7 +22,7 @@ Module['printErr'] = (line) => {
     stderr += `${line}\n`;
 };
 // The document is whole once it has been read (DOMContentLoaded); its scripts have all run, the
-// editor's module too, once it has loaded.
+// editor's module too, once it has loaded (the program may have run before either).
 const whole = (then) =>
     document.readyState === 'loading' ? document.addEventListener('DOMContentLoaded', then) : then();
 const loaded = (then) => (document.readyState === 'complete' ? then() : addEventListener('load', then));

@@ -94,7 +94,7 @@ function name(columns, rows) {
     byId('past-end').hidden = rows <= count;
     byId('past-end').textContent =
         `The arrays have ${count} elements, [0] to [${count - 1}]: from row ${count} on, the pointer points ` +
-        'past the last one, where no element of the array lies, so the picture stops there.';
+        'past the last, where no element lies to draw.';
     return count;
 }
 
@@ -144,12 +144,12 @@ export function showPrinted(run) {
     byId('status').textContent = run.status;
 }
 
-// The rest: the arrays main.cpp declares, and for a table its sizes and picture, or why there are
-// none.
-export function showExplained(run) {
+// The arrays main.cpp declares, in the page's first words: the build writes them for the program
+// as built; the editor, for each program it runs.
+export function showDeclared(arrays) {
     byId('declared').textContent = '';
     byId('declared').append(
-        ...declaredParts(run.arrays).map((part) => {
+        ...declaredParts(arrays).map((part) => {
             if (typeof part === 'string') {
                 return part;
             }
@@ -158,6 +158,10 @@ export function showExplained(run) {
             return type;
         }),
     );
+}
+
+// The rest: for a table its sizes and picture, or why there are none.
+export function showExplained(run) {
     document.querySelector('#bytes tbody').textContent = '';
     byId('array-0').textContent = '';
     byId('array-1').textContent = '';
@@ -172,6 +176,7 @@ export function showExplained(run) {
 }
 
 export function render(run) {
+    showDeclared(run.arrays);
     showPrinted(run);
     showExplained(run);
 }

@@ -2,8 +2,8 @@
 # web/page.html.in, where the program runs as soon as the places for its table and status are in
 # the page. Into it go main.cpp, HTML-escaped with its lesson's lines marked, and the arrays it
 # declares, as the compiler tells them, in words and for the page's script (#program-arrays),
-# which names each printed column's element type by its step; the program's WebAssembly,
-# deflated, in base64 (#program-wasm); and Emscripten's runtime (#program-runtime), which holds
+# which names each printed column's element type by its step; the program's WebAssembly, as
+# text (#program-wasm, web/wasm-text.js); and Emscripten's runtime (#program-runtime), which holds
 # the page's script and decodes and starts the program. The hosted page (host.cmake, which
 # includes this) adds EDIT, its editor.
 # Usage: cmake -DSHELL=page.html.in -DSOURCE=main.cpp -DIR=main.ll -DRUNTIME=pointer-stride.js
@@ -22,9 +22,7 @@ file(READ ${facts}/source.html page_source)
 file(REMOVE_RECURSE ${facts})
 
 file(READ ${RUNTIME} page_runtime)
-# CMake has no deflate or base64; Node, which runs Emscripten, has both.
-execute_process(COMMAND ${NODE} -e "process.stdout.write(require('zlib').deflateRawSync(\
-require('fs').readFileSync(process.argv[1]), { level: 9 }).toString('base64'))" ${WASM}
+execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/wasm-text.mjs ${WASM}
     OUTPUT_VARIABLE page_wasm COMMAND_ERROR_IS_FATAL ANY)
 
 set(page_edit "")

@@ -105,9 +105,8 @@ export function cpu_seconds(root) {
     return ticks / ticks_per_second;
 }
 
-// The page starts its program once the browser has inflated and compiled it, which may be after
-// the page's load: each tab is handed over once the program has been run (or cannot be), for 10 s
-// at most, so that a check reads the run and not the wait for it.
+// Each tab is handed over once the page's program has been run (or cannot be), for 10 s at most,
+// so that a check reads the run, whenever the page starts it, and not the wait for it.
 const ran = () => document.getElementById('status')?.textContent !== 'not yet known';
 const page_ran = (tab, options) =>
     options.javascript === false ? null : tab.waitForFunction(ran, { polling: 20, timeout: 10000 }).catch(() => {});

@@ -1,8 +1,8 @@
 // The servers of the pages' checks, benchmarks and screenshots, all on 127.0.0.1, and a run of the
 // hosted page's editor.
 //   const server = await listen((request, response) => ...); server.url; await server.close();
-//   await serve_page(bytes): the single-file page at any path; ?without=WebAssembly or
-//     ?without=fromBase64 serves it as a browser without either would run it.
+//   await serve_page(bytes): the single-file page at any path; ?without=WebAssembly serves it as
+//     a browser without WebAssembly would run it.
 //   await serve(folder): the hosted page's folder, as a teacher's static server would serve it:
 //     .wasm as application/wasm, and the .gz beside a file in its place where the browser takes
 //     gzip; server.asked, what it was asked for, and server.bytes.raw and .sent, the bytes it
@@ -41,9 +41,12 @@ export async function listen(handler) {
 export const serve_page = (bytes) =>
     listen((request, response) => {
         response.setHeader('Content-Type', 'text/html; charset=utf-8');
-        const without = new URL(request.url, 'http://host').searchParams.get('without');
-        const deleted = without === 'WebAssembly' ? 'globalThis.WebAssembly' : 'Uint8Array.fromBase64';
-        response.end(without ? bytes.toString().replace('<head>', `<head><script>delete ${deleted};</script>`) : bytes);
+        const without = new URL(request.url, 'http://host').searchParams.get('without') === 'WebAssembly';
+        response.end(
+            without
+                ? bytes.toString().replace('<head>', '<head><script>delete globalThis.WebAssembly;</script>')
+                : bytes,
+        );
     });
 
 export async function serve(folder) {

@@ -1,4 +1,4 @@
-// The front end's pure functions (web/model.js), each against a table of cases.
+// The front end's pure functions (web/model.js, web/wasm-text.js), each against a table of cases.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
@@ -13,6 +13,7 @@ import {
     readDiagnostics,
     readTable,
 } from '../../web/model.js';
+import { wasmBytes, wasmText } from '../../web/wasm-text.js';
 
 const table = (header, rows) => `${header}\n${rows.map(([a, b], n) => `pointer +${n}: ${a} ${b}`).join('\n')}\n`;
 
@@ -490,4 +491,14 @@ test('describeRun says how a run ended, and explains only a whole table it can f
         ['int', 'double'],
     );
     assert.equal(built.status, '0');
+});
+
+test('wasmText holds every byte in a character HTML keeps, and wasmBytes reads it back', () => {
+    const every = Uint8Array.from({ length: 512 }, (_, n) => n & 255);
+    const text = wasmText(every);
+    assert.deepEqual(wasmBytes(text), every);
+    // No NUL, CR or "<" in the page's script element; below 128, one character a byte.
+    assert.doesNotMatch(text, /[\0\r<]/);
+    assert.equal(wasmText(Uint8Array.of(0, 1, 2, 100)), '\u0003\u0004\u0005g');
+    assert.equal(text.length, 512 + 2 * 4);
 });
