@@ -5,6 +5,7 @@
 #include <cstdio>
 
 struct rgb {
+    // cppcheck-suppress unusedStructMember ; the struct is here for its size, 3 bytes
     unsigned char red, green, blue;
 };
 using colour = rgb;

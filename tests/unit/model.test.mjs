@@ -201,7 +201,7 @@ test('readArrays names every array main.cpp declares, as the compiler does', () 
         // [name, type, size, pointee]: a parameter is no array, and none outside main.cpp is
         ['globals', 'long', 4, null],
         ['ints', 'int32_t', 4, null],
-        ['colours', 'rgb', 3, null],
+        ['colours', 'pixel', 3, null],
         ['bytes', 'byte', 1, null],
         ['wides', 'wide', 16, null],
         ['pointers', 'double*', 4, 'double'],
