@@ -1,8 +1,9 @@
 // Measures the hosted page's editor against this machine's own compiler, in one run. Each of
 // three cold runs starts headless Chromium afresh, with nothing kept, serves the hosted folder on
 // 127.0.0.1 (the .gz files sent where they can be), opens the page and times, in the page, the
-// press of Compile and run on the int edit of main.cpp to the end of the run, the compiler's
-// fetch included; then five edits in the same page (warm: the compiler fetched and started), and
+// press of Compile and run on the int edit of main.cpp to the new table, and to the end, once
+// the page has said what the table shows (the compiler asked again, for the program's arrays),
+// the compiler's fetch included; then five edits in the same page (warm: the compiler fetched and started), and
 // between them the same file compiled and linked by the native clang++ with the same flags (but
 // the coverage flag that stop.cpp needs). Prints
 // the bytes the first visit and run fetched (as stored and as sent), the medians and each against
@@ -36,13 +37,14 @@ const source = readFileSync('src/main.cpp', 'utf8').replace(/\bshort\b/g, 'int')
 const scratch = mkdtempSync(join(tmpdir(), 'edit-bench-'));
 writeFileSync(join(scratch, 'main.cpp'), source);
 
-// Seconds from the press to the end of the run, measured in the page.
+// Seconds from the press to the new table, and to the end, the page's words of it said, measured
+// in the page.
 async function press_to_table(tab) {
     const shown = await run_edit(tab, source);
     if (!/^It ran, with exit status 0/.test(shown.state)) {
         throw new Error(shown.state);
     }
-    return shown.seconds;
+    return [shown.table_seconds, shown.seconds];
 }
 
 // The native compile and link of the same file with the page's flags.
@@ -110,6 +112,11 @@ console.log(
     )} MB as sent`,
 );
 console.log(`native clang++ ${flags.join(' ')}: median ${native_median.toFixed(3)} s of ${natives.length}`);
-console.log(`first run, press to table: ${said(cold)}`);
-console.log(`an edit, press to table: ${said(warm)}`);
+for (const [name, runs] of [
+    ['first run', cold],
+    ['an edit', warm],
+]) {
+    console.log(`${name}, press to table: ${said(runs.map(([table]) => table))}`);
+    console.log(`${name}, press to its words: ${said(runs.map(([, words]) => words))}`);
+}
 console.log(`renderer's peak memory: ${peaks.map((peak) => peak.toFixed(0)).join(', ')} MiB`);

@@ -6,8 +6,10 @@
 // script). The worker answers, in order:
 //   { type: 'fetched', bytes }          while the compiler's files come, the bytes so far;
 //   { type: 'unfetched', reason }       the compiler could not be fetched (tried again next time);
-//   { type: 'compiled', diagnostics, wasm, arrays }  what Clang said, the program, or null, and
-//                                       the arrays main.cpp declares (readArrays', model.js).
+//   { type: 'compiled', diagnostics, wasm }  what Clang said, and the program, or null;
+//   { type: 'arrays', arrays }          then, for a program, the arrays main.cpp declares
+//                                       (readArrays', model.js), or null where Clang could not
+//                                       say: asked for while the page runs the program.
 import { runClang } from './clang/bundle.js';
 import { readArrays } from './model.js';
 
@@ -38,14 +40,15 @@ onmessage = async ({ data: { source, command, facts } }) => {
             { stdout: collect, stderr: collect, decodeASCII: false },
         );
         const wasm = files['main.wasm'];
-        // null where the compiler, having compiled it, could not say (the page then says so).
-        const arrays = await runClang(facts.trim().split(/\s+/), { 'main.cpp': source }, { decodeASCII: false }).then(
-            (ir) => readArrays(new TextDecoder().decode(ir['main.ll'])),
-            () => null,
-        );
-        postMessage({ type: 'compiled', diagnostics: said, wasm, arrays }, [wasm.buffer]);
+        postMessage({ type: 'compiled', diagnostics: said, wasm }, [wasm.buffer]);
     } catch (error) {
         // Clang's own exit, with its reasons said above, or a failure of its own.
         postMessage({ type: 'compiled', diagnostics: said || String(error), wasm: null });
+        return;
     }
+    const arrays = await runClang(facts.trim().split(/\s+/), { 'main.cpp': source }, { decodeASCII: false }).then(
+        (ir) => readArrays(new TextDecoder().decode(ir['main.ll'])),
+        () => null,
+    );
+    postMessage({ type: 'arrays', arrays });
 };

@@ -5,7 +5,7 @@
 // ever shown as text.
 import { outputLimit, timeLimit } from './limits.js';
 import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
-import { render } from './render.js';
+import { render, showExplained, showPrinted } from './render.js';
 
 const byId = (id) => document.getElementById(id);
 const editing = byId('editing');
@@ -89,12 +89,22 @@ if (served && 'serviceWorker' in navigator) {
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
 let compiler = null;
-// Compiles main.cpp as the page's command says: { diagnostics, wasm } or { failed: why }.
+// Compiles main.cpp as the page's command says: { diagnostics, wasm, arrays } or { failed: why }.
+// arrays is a promise of what the compiler then tells of them (readArrays', or null where it
+// could not), which the worker works out while the program runs.
 function compile(source) {
     return new Promise((resolve) => {
         compiler ??= new Worker('compile.js', { type: 'module' });
         const progress = byId('fetched');
+        let told = () => {};
+        const arrays = new Promise((resolve) => {
+            told = resolve;
+        });
         compiler.onmessage = ({ data }) => {
+            if (data.type === 'arrays') {
+                told(data.arrays);
+                return;
+            }
             if (data.type === 'fetched') {
                 byId('fetching').hidden = false;
                 progress.value = data.bytes;
@@ -104,7 +114,7 @@ function compile(source) {
             byId('fetching').hidden = true;
             resolve(
                 data.type === 'compiled'
-                    ? data
+                    ? { ...data, arrays }
                     : {
                           failed: `the compiler could not be fetched (${data.reason}); with the connection back, run it again`,
                       },
@@ -114,6 +124,7 @@ function compile(source) {
             event.preventDefault();
             compiler.terminate();
             compiler = null;
+            told(null);
             resolve({
                 failed: `the compiler could not be loaded (${event.message || 'no reason given'}); with the connection back, run it again`,
             });
@@ -199,7 +210,14 @@ byId('compile').addEventListener('click', async () => {
         }
         state.textContent = 'Running\u2026';
         const ran = await run(compiled.wasm);
-        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, compiled.arrays);
+        // What it printed comes at once; what the page says of it, once the compiler has told of
+        // its arrays (a second run of Clang, which may still be at work), and nothing until then.
+        const printed = describeRun(ran, [], limits);
+        showPrinted(printed);
+        showExplained({ ...printed, table: null, unexplained: '' });
+        state.textContent = 'Reading its arrays\u2026';
+        const arrays = await compiled.arrays;
+        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, arrays);
     } finally {
         busy(false);
     }

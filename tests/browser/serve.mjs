@@ -9,7 +9,7 @@
 //     sent, as stored and as sent.
 //   const shown = await run_edit(tab, text): a program put in the editor (a tab of browsers.mjs
 //     or puppeteer, the editor open), Compile and run pressed, and what the page then shows, with
-//     the seconds from the press.
+//     the seconds from the press to the table (table_seconds) and to the end (seconds).
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -80,13 +80,21 @@ export const run_edit = (tab, text) =>
         code.value = text;
         code.dispatchEvent(new Event('input'));
         const began = performance.now();
+        // The table comes first, then what the page says of it.
+        let tabled = null;
+        const printed = new MutationObserver(() => {
+            tabled ??= performance.now();
+        });
+        printed.observe(document.getElementById('table'), { childList: true, characterData: true, subtree: true });
         document.getElementById('compile').click();
         while (document.getElementById('compile').disabled) {
             await new Promise((resolve) => setTimeout(resolve, 10));
         }
+        printed.disconnect();
         const words = (selector) => [...document.querySelectorAll(selector)].map((element) => element.textContent);
         return {
             seconds: (performance.now() - began) / 1000,
+            table_seconds: ((tabled ?? performance.now()) - began) / 1000,
             state: document.getElementById('edit-state').textContent,
             table: document.getElementById('table').textContent,
             table_elements: document.getElementById('table').children.length,
