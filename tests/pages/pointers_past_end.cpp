@@ -14,7 +14,7 @@ int main()
 {
     double* pointers[4]{};
     colour colours[4]{};
-    long long unprinted[3]{};
+    const long long unprinted[3]{};
     double** first_pointer = pointers;
     colour* first_colour = colours;
 
