@@ -217,6 +217,22 @@ for (const [name, text, holds] of cases) {
     }
 }
 check(!asked.includes('/leak'), 'nothing the program printed was fetched');
+
+at('the focus while busy');
+const focus = await tab.evaluate(async () => {
+    const button = document.getElementById('compile');
+    button.focus();
+    button.click();
+    const during = document.activeElement.id;
+    while (button.disabled) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    return [during, document.activeElement.id];
+});
+check(
+    focus[0] === 'edit-state' && focus[1] === 'compile',
+    `the focus waits on the status line while the editor is busy, and comes back: ${focus.join(', then ')}`,
+);
 console.log(`an edit, press to table: ${warm.map((s) => s.toFixed(1)).join(' ')} s`);
 
 // Last of all in this tab: in WebKitGTK, what axe-core leaves behind has the page drawn again and

@@ -50,11 +50,24 @@ function showLines(marked) {
 // A change to the text leaves the compiler's lines behind: the marks go with it.
 code.addEventListener('input', () => showLines(new Set()));
 
+// A disabled button loses the focus, to the page's body: while the editor is busy, the focus
+// waits on the status line, and goes back to the button pressed once it is done.
+let pressed = null;
 function busy(on) {
     editing.setAttribute('aria-busy', String(on));
+    if (on && [...buttons].includes(document.activeElement)) {
+        pressed = document.activeElement;
+        state.focus();
+    }
     buttons.forEach((button) => {
         button.disabled = on;
     });
+    if (!on) {
+        if (pressed && document.activeElement === state) {
+            pressed.focus();
+        }
+        pressed = null;
+    }
 }
 
 byId('edit').addEventListener('click', () => {
