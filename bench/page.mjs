@@ -72,8 +72,6 @@ async function load_to_table(path) {
         document.addEventListener('DOMContentLoaded', seen);
     });
     await tab.goto(`${base}${path}`, { waitUntil: 'load' });
-    // Where a page starts its program after the load, the table comes then.
-    await tab.waitForFunction(() => globalThis.tableAt !== undefined, { polling: 'mutation', timeout: 10000 });
     const at = await tab.evaluate(() => [globalThis.tableAt, globalThis.tableAt - globalThis.scriptAt]);
     await context.close();
     return at;

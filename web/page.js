@@ -2,7 +2,7 @@
 // runtime, which starts the program at once: it keeps what the program prints, shows it once the
 // program has run and the rest of the run once the page is whole (render.js). The hosted page's
 // editor is told of the run by the event "pointer-stride:built" on the document, whose detail is
-// the run as describeRun takes it (model.js), once the page has loaded.
+// the run as describeRun takes it (model.js), once it is shown.
 import { exitedRun } from './model.js';
 import { showExplained, showPrinted, showWidth } from './render.js';
 import { wasmBytes } from './wasm-text.js';
@@ -21,21 +21,15 @@ Module['print'] = (line) => {
 Module['printErr'] = (line) => {
     stderr += `${line}\n`;
 };
-// The document is whole once it has been read (DOMContentLoaded); its scripts have all run, the
-// editor's module too, once it has loaded (the program may have run before either).
-const whole = (then) =>
-    document.readyState === 'loading' ? document.addEventListener('DOMContentLoaded', then) : then();
-const loaded = (then) => (document.readyState === 'complete' ? then() : addEventListener('load', then));
 Module['onExit'] = (status) => {
     const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-arrays').textContent));
     showPrinted(run);
-    // The rest of the page may come later than the program, and the rest of the run is shown only
-    // once it is all there: showing it sooner would lay the page out while it is still being read.
-    whole(() => {
+    // The rest of the page comes later than the program, and the rest of the run is shown only
+    // once it is all there: showing it now would lay the page out while it is still being read.
+    // By then the editor's module has run, to hear of the run.
+    document.addEventListener('DOMContentLoaded', () => {
         showExplained(run);
         addEventListener('resize', showWidth);
-    });
-    loaded(() => {
         // In the editor's words (describeRun's), quoted so that closure keeps them.
         const detail = { 'stdout': stdout, 'stderr': stderr, 'status': status, 'end': 'exited' };
         document.dispatchEvent(new CustomEvent('pointer-stride:built', { detail }));

@@ -105,12 +105,6 @@ export function cpu_seconds(root) {
     return ticks / ticks_per_second;
 }
 
-// Each tab is handed over once the page's program has been run (or cannot be), for 10 s at most,
-// so that a check reads the run, whenever the page starts it, and not the wait for it.
-const ran = () => document.getElementById('status')?.textContent !== 'not yet known';
-const page_ran = (tab, options) =>
-    options.javascript === false ? null : tab.waitForFunction(ran, { polling: 20, timeout: 10000 }).catch(() => {});
-
 async function chromium(url) {
     const browser = await puppeteer.launch({ executablePath: chromium_path(), headless: true, args: chromium_flags });
     return {
@@ -119,7 +113,6 @@ async function chromium(url) {
             await tab.setJavaScriptEnabled(options.javascript ?? true);
             await emulate_media(tab, view);
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
-            await page_ran(tab, options);
             return wrap_puppeteer(tab, requests, errors);
         },
         cpu_seconds: () => cpu_seconds(browser.process().pid),
@@ -160,7 +153,6 @@ async function firefox(url) {
             });
             const { tab, requests, errors } = await puppeteer_tab(browser, view);
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
-            await page_ran(tab, options);
             return wrap_puppeteer(tab, requests, errors);
         },
         cpu_seconds: () => [...browsers.values()].reduce((sum, browser) => sum + cpu_seconds(browser.process().pid), 0),
@@ -335,9 +327,6 @@ async function webkit(url) {
                     width: view.width + 40 + view.width - width,
                     height: view.height + 140 + view.height - height,
                 });
-            }
-            if (options.javascript !== false) {
-                await browser.wait(() => browser.executeScript(ran), 10000).catch(() => {});
             }
             return {
                 requests: null,
