@@ -11,9 +11,9 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
-import { outputLimit, timeLimit } from '../web/limits.js';
+import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from '../web/limits.js';
 import { readTable } from '../web/model.js';
-import { engine_path, start } from './browser/browsers.mjs';
+import { cpu_in, engine_path, start } from './browser/browsers.mjs';
 import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
 import { run_edit, serve } from './browser/serve.mjs';
 import { cases as edits } from './pages/cases.mjs';
@@ -72,6 +72,16 @@ check(
     )} MB compressed, as the page said: "${shown.size}"`,
 );
 console.log(`first run, press to table: ${cold.seconds.toFixed(1)} s`);
+// After a run, the status and what the program printed are in view, beside the editor.
+const in_view = (page) =>
+    page.evaluate(() =>
+        ['edit-state', 'edit-printed'].map((id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return box.top >= 0 && box.bottom <= innerHeight && box.height > 0;
+        }),
+    );
+const beside = await in_view(tab);
+check(same(beside, [true, true]), `after a run, the status and what it printed are in view: ${beside.join(', ')}`);
 const progress = await tab.evaluate(() => [
     document.getElementById('fetched').value,
     document.getElementById('fetched').max,
@@ -81,6 +91,13 @@ check(
     `the progress bar counted the compiler's fetch to its end: ${progress.join(' of ')} bytes`,
 );
 
+// The page drew what it was given without a pause of its main thread over 200 ms. WebKitGTK's
+// page pauses on its own, for 100 to 350 ms as a worker ends (measured as a program that ran out of
+// memory ended, which draws nothing much): there it is not checked.
+const at_once = (shown) => engine_name === 'webkit' || shown.longest_pause < 0.2;
+if (engine_name === 'webkit') {
+    skipped("no pause of the page's main thread over 200 ms", "WebKitGTK's page pauses on its own as a worker ends");
+}
 // Each program a learner might run, and what the page must then show.
 const main_body = (body) => `#include <cstdio>\n#include <cstdlib>\nint main()\n{\n${body}\n}\n`;
 const cases = [
@@ -141,9 +158,27 @@ const cases = [
             shown.table.length > outputLimit - 4096,
     ],
     [
-        'a crash',
+        'abort()',
         main_body('    std::abort();'),
-        (shown) => /^It crashed/.test(shown.state) && shown.status === 'none: it crashed',
+        (shown) => /^It crashed: it called abort\(\)/.test(shown.state) && shown.status === 'none: it crashed',
+    ],
+    [
+        'memory used up',
+        `#include <vector>\n${main_body('    std::vector<char> bytes;\n    for (;;) {\n        bytes.push_back(1);\n    }')}`,
+        (shown) =>
+            shown.state.startsWith(`It ran out of memory: it asked for more than the ${memoryLimit / 2 ** 20} MiB`) &&
+            shown.status === 'none: it was stopped',
+    ],
+    [
+        'a recursion without end',
+        'int down(int n)\n{\n    volatile int frame[16] = {n};\n    return n ? down(n - 1) + frame[0] : 0;\n}\nint main()\n{\n    return down(100000000);\n}\n',
+        (shown) => shown.state.startsWith('It crashed: its stack overflowed') && shown.status === 'none: it crashed',
+    ],
+    [
+        'a loop stopped by Stop',
+        main_body('    for (;;) {\n    }'),
+        (shown) => shown.state === 'You stopped it while it ran.',
+        { when: 'Running', after: 1 },
     ],
     [
         'a mistyped header, a fatal error',
@@ -189,30 +224,49 @@ const cases = [
                           .join(', '),
                   )),
     ]),
+    [
+        'a source longer than the page compiles',
+        `int main()\n{\n}\n${'//\n'.repeat(sourceLimit / 2)}`,
+        (shown) =>
+            shown.state.startsWith(
+                `It was not compiled: main.cpp is ${15 + (3 * sourceLimit) / 2} bytes, more than the ${sourceLimit / 1024} KiB`,
+            ) && at_once(shown),
+    ],
+    // What Clang says of a source, past what the page shows, is cut and drawn at once.
+    [
+        'a flood of warnings',
+        `int main()\n{\n    int n = 0;\n    int x = -1;\n    unsigned u = 1;\n#define W1 n += x < u;\n${[2, 3, 4]
+            .map((n) => `#define W${n} ${`W${n - 1} `.repeat(8)}\n`)
+            .join('')}    W4\n    return n;\n}\n`,
+        (shown) =>
+            shown.diagnostics.length < messageLimit + 200 &&
+            shown.diagnostics.includes(`Clang said more: what it said past ${messageLimit / 1024} KiB is left out.`) &&
+            new RegExp(`with \\d+ warnings, on line 10, in the first ${messageLimit / 1024} KiB`).test(shown.state) &&
+            at_once(shown),
+    ],
 ];
 const warm = [];
-// The processor time the engine uses in the next few seconds.
-const cpu_in = async (seconds) => {
-    const before = engine.cpu_seconds();
-    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    return engine.cpu_seconds() - before;
-};
-for (const [name, text, holds] of cases) {
+// What a case shows, in the words of a check.
+const told = (name, shown, text) =>
+    `${name}: ${shown.state} [status ${shown.status}, ${shown.seconds.toFixed(1)} s, the page's longest pause ${(
+        shown.longest_pause * 1000
+    ).toFixed(0)} ms, the edit ${shown.code === text ? 'kept' : 'lost'}]`;
+for (const [name, text, holds, stop] of cases) {
     at(`the case "${name}"`);
     if (name === 'a loop that never ends') {
         // The engine may go on compiling the compiler for a while after a compile (WebKit does):
         // the loop waits for it to settle, half a minute at most, so that what the engine uses
         // after the stop is the loop's.
-        for (let waited = 0; waited < 30 && (await cpu_in(1)) > 0.3; ++waited);
+        for (let waited = 0; waited < 30 && (await cpu_in(engine, 1)) > 0.3; ++waited);
     }
-    const shown = name === 'the int edit' ? cold : await run_edit(tab, text);
+    const shown = name === 'the int edit' ? cold : await run_edit(tab, text, stop);
     if (name.startsWith('the int edit after')) {
         warm.push(shown.seconds);
     }
-    check(holds(shown), `${name}: ${shown.state} [status ${shown.status}, ${shown.seconds.toFixed(1)} s]`);
+    check(holds(shown) && shown.code === text, told(name, shown, text));
     if (name === 'a loop that never ends') {
         // A stopped program leaves nothing running: the engine is about idle in the seconds after.
-        const busy = await cpu_in(3);
+        const busy = await cpu_in(engine, 3);
         check(busy < 1.5, `after the stop, the engine used ${busy.toFixed(2)} CPU seconds in 3`);
     }
 }
@@ -261,6 +315,79 @@ if (tab.errors) {
     skipped('no error logged', `${engine_name} keeps no log of the console`);
 }
 
+// What the learner does is kept: an edit, in the browser, until the reset; a program, in a link,
+// which opens the page with it in the editor and keeps the edit it takes the place of.
+at('the edit kept');
+// The text typed in, and a second for the page to keep it.
+const type_in = (page, text) =>
+    page.evaluate(async (text) => {
+        const code = document.getElementById('code');
+        code.value = text;
+        code.dispatchEvent(new Event('input'));
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+    }, text);
+await type_in(tab, int_source);
+const edited = (page) =>
+    page.evaluate(() => ({
+        open: !document.getElementById('editor').hidden,
+        code: document.getElementById('code').value,
+        state: document.getElementById('edit-state').textContent,
+        address: location.href,
+        before: !document.getElementById('before').hidden,
+    }));
+const again = await engine.open(view);
+const reopened = await edited(again);
+check(
+    reopened.open && reopened.code === int_source && /^Your edit from before is in the editor/.test(reopened.state),
+    `the page opened again opens its editor on the edit: ${reopened.state}`,
+);
+
+at('the link');
+// As long a program as a link holds, of every kind of character.
+const unit = 'é€😀<>&"#%+/= ';
+const long_source = `${source_text}// ${unit.repeat(
+    Math.floor((sourceLimit - Buffer.byteLength(source_text) - 4) / Buffer.byteLength(unit)),
+)}\n`;
+const made = await again.evaluate((text) => {
+    const code = document.getElementById('code');
+    code.value = text;
+    code.dispatchEvent(new Event('input'));
+    document.getElementById('link').click();
+    return {
+        link: document.getElementById('link-address').value,
+        words: document.getElementById('link-words').textContent,
+    };
+}, long_source);
+// The learner's own edit, kept, is another.
+await type_in(again, int_source);
+const bytes = Buffer.byteLength(long_source);
+check(
+    made.link.startsWith(`${url}#main.cpp=`) &&
+        made.words.startsWith(`It holds main.cpp, ${bytes} bytes of the ${sourceLimit / 1024} KiB a link can hold`),
+    `a link is made, ${made.link.length} characters: ${made.words}`,
+);
+const linked_tab = await engine.open(view, { query: made.link.slice(url.length) });
+const linked = await edited(linked_tab);
+check(
+    linked.open &&
+        linked.code === long_source &&
+        linked.address === url &&
+        linked.before &&
+        linked.state.includes('Your edit from before the link is kept'),
+    `the link opens the page with its program in the editor, and keeps the edit it took the place of: ${linked.state}`,
+);
+const brought = await linked_tab.evaluate(() => {
+    document.getElementById('before').click();
+    return document.getElementById('code').value;
+});
+check(brought === int_source, 'the edit from before the link comes back');
+const broken = await engine.open(view, { query: `${made.link.slice(url.length, 4000)}*` });
+const unread = await edited(broken);
+check(
+    unread.code === int_source && /^The link's program could not be read/.test(unread.state),
+    `a broken link says so, and the edit stays: ${unread.state}`,
+);
+
 // With the server gone, the page and the compiler come from the service worker's copy.
 at('offline');
 await server.close();
@@ -283,5 +410,54 @@ check(
     'opened as a file, the page says how to serve it, and offers no editor',
 );
 await as_file.close();
+
+// Last, in an engine of their own, sources that would have Clang work without end: each is
+// stopped at its limit, or by Stop, with the edit as it was, and nothing is left running.
+// WebKitGTK does not end a terminated worker's WebAssembly: there Clang runs on until the engine
+// is closed, which is said, not checked.
+const bombs = [
+    [
+        'a template that instantiates without end',
+        'template <int N, int M> struct Tree\n{\n    static const int leaves = Tree<N - 1, 2 * M>::leaves + Tree<N - 1, 2 * M + 1>::leaves;\n};\ntemplate <int M> struct Tree<0, M>\n{\n    static const int leaves = 1;\n};\nint main()\n{\n    return Tree<25, 0>::leaves;\n}\n',
+        (shown) =>
+            shown.state.includes(`Clang was still at work after ${compileLimit} seconds, so it was stopped`) &&
+            shown.seconds < compileLimit + 10,
+    ],
+    [
+        'an #include of itself, twice, stopped by Stop',
+        '#if __INCLUDE_LEVEL__ < 40\n#include "main.cpp"\n#include "main.cpp"\n#endif\n#if __INCLUDE_LEVEL__ == 0\nint main()\n{\n}\n#endif\n',
+        (shown) => shown.state.includes('you stopped Clang while it worked') && shown.seconds < 3 + 5,
+        { when: 'Compiling', after: 3 },
+    ],
+];
+// First, in the same engine, at a phone's size: after a run, the status and what the program
+// printed are in view.
+at("in view at a phone's size");
+const bomb_server = await serve(folder);
+const bomb_engine = await start(engine_name, bomb_server.url);
+const phone = await bomb_engine.open({ name: 'phone', width: 390, height: 844, mobile: true });
+await phone.evaluate(() => document.getElementById('edit').click());
+const on_phone = await run_edit(phone, int_source);
+const seen = await in_view(phone);
+check(
+    same(seen, [true, true]) && same(strides(on_phone.printed), [4, built_strides[1]]),
+    `at 390 by 844, after a run, the status and what it printed are in view: ${seen.join(', ')}`,
+);
+at('sources that Clang would work on without end');
+for (const [name, text, holds, stop] of bombs) {
+    const shown = await run_edit(phone, text, stop);
+    check(holds(shown) && shown.code === text, told(name, shown, text));
+    // A second for the engine to end the worker, whose thread takes its processor time with it.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const busy = await cpu_in(bomb_engine, 3);
+    const words = `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 3`;
+    if (engine_name === 'webkit') {
+        skipped(words, 'WebKitGTK does not end a terminated worker caught in WebAssembly');
+    } else {
+        check(busy < 1.5, words);
+    }
+}
+await bomb_engine.close();
+await bomb_server.close();
 
 finish();

@@ -3,15 +3,28 @@
 //
 // Its messages. The page sends { type: 'compile', source, command }: main.cpp's text and the words
 // of the command the page shows, which name main.cpp and stop.cpp (fetched from beside this
-// script). The worker answers, in order:
+// script), and facts, the command for its debug information. The worker answers, in order:
 //   { type: 'fetched', bytes }          while the compiler's files come, the bytes so far;
 //   { type: 'unfetched', reason }       the compiler could not be fetched (tried again next time);
-//   { type: 'compiled', diagnostics, wasm }  what Clang said, and the program, or null;
+//   { type: 'compiling' }               Clang has started: the page's time limit counts from here;
+//   { type: 'compiled', diagnostics, cut, wasm }  what Clang said, up to messageLimit bytes (cut
+//                                       if it said more), and the program, or null;
 //   { type: 'arrays', arrays }          then, for a program, the arrays main.cpp declares
 //                                       (readArrays', model.js), or null where Clang could not
 //                                       say: asked for while the page runs the program.
 import { runClang } from './clang/bundle.js';
+import { messageLimit } from './limits.js';
 import { readArrays } from './model.js';
+
+function concatenated(chunks) {
+    const whole = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+        whole.set(chunk, at);
+        at += chunk.length;
+    }
+    return whole;
+}
 
 onmessage = async ({ data: { source, command, facts } }) => {
     // Called with no command, it fetches the compiler's files, the first time only (a compile
@@ -28,11 +41,16 @@ onmessage = async ({ data: { source, command, facts } }) => {
         postMessage({ type: 'unfetched', reason: String(error.message || error) });
         return;
     }
+    // What Clang says, kept up to the limit: a source can have it say far more than a page can
+    // show.
     let said = '';
+    let room = messageLimit;
     const decoder = new TextDecoder();
     const collect = (bytes) => {
-        said += bytes ? decoder.decode(bytes, { stream: true }) : decoder.decode();
+        said += bytes ? decoder.decode(bytes.subarray(0, Math.max(room, 0)), { stream: true }) : decoder.decode();
+        room -= bytes ? bytes.length : 0;
     };
+    postMessage({ type: 'compiling' });
     try {
         const files = await runClang(
             command.trim().split(/\s+/),
@@ -40,14 +58,26 @@ onmessage = async ({ data: { source, command, facts } }) => {
             { stdout: collect, stderr: collect, decodeASCII: false },
         );
         const wasm = files['main.wasm'];
-        postMessage({ type: 'compiled', diagnostics: said, wasm }, [wasm.buffer]);
+        postMessage({ type: 'compiled', diagnostics: said, cut: room < 0, wasm }, [wasm.buffer]);
     } catch (error) {
         // Clang's own exit, with its reasons said above, or a failure of its own.
-        postMessage({ type: 'compiled', diagnostics: said || String(error), wasm: null });
+        postMessage({ type: 'compiled', diagnostics: said || String(error), cut: room < 0, wasm: null });
         return;
     }
-    const arrays = await runClang(facts.trim().split(/\s+/), { 'main.cpp': source }, { decodeASCII: false }).then(
-        (ir) => readArrays(new TextDecoder().decode(ir['main.ll'])),
+    // The IR comes on standard output, in many small writes: the compiler's files in memory grow
+    // by a copy of the whole at each write, which for a program that includes <iostream> took 50
+    // seconds where this takes 7.
+    const chunks = [];
+    const arrays = await runClang(
+        facts.trim().split(/\s+/),
+        { 'main.cpp': source },
+        {
+            stdout: (bytes) => bytes && chunks.push(bytes.slice()),
+            stderr: () => {},
+            decodeASCII: false,
+        },
+    ).then(
+        () => readArrays(new TextDecoder().decode(concatenated(chunks))),
         () => null,
     );
     postMessage({ type: 'arrays', arrays });

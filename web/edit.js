@@ -3,9 +3,10 @@
 // then shows the new run as it shows the built program's (render.js). A learner's program is
 // untrusted: it is stopped after a time or once it has printed enough, and what it prints is only
 // ever shown as text.
-import { outputLimit, timeLimit } from './limits.js';
+import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from './limits.js';
+import { linkFragment, linkedSource } from './link.js';
 import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
-import { render, showExplained, showPrinted } from './render.js';
+import { render, showDeclared, showExplained, showPrinted } from './render.js';
 
 const byId = (id) => document.getElementById(id);
 const editing = byId('editing');
@@ -13,11 +14,16 @@ const code = byId('code');
 const numbers = byId('line-numbers');
 const state = byId('edit-state');
 const diagnostics = byId('diagnostics');
-const buttons = document.querySelectorAll('#editing button');
-const limits = { timeLimit, outputLimit };
+const limits = { timeLimit, outputLimit, memoryLimit };
+const kib = (bytes) => `${Number((bytes / 1024).toFixed(1))} KiB`;
+const utf8Bytes = (text) => new TextEncoder().encode(text).length;
 
 byId('time-limit').textContent = `${timeLimit} seconds`;
-byId('output-limit').textContent = `${outputLimit / 1024} KiB`;
+byId('output-limit').textContent = kib(outputLimit);
+byId('memory-limit').textContent = `${memoryLimit / 2 ** 20} MiB`;
+byId('compile-limit').textContent = `${compileLimit} seconds`;
+byId('source-limit').textContent = kib(sourceLimit);
+byId('message-limit').textContent = kib(messageLimit);
 // Without WebAssembly the page already says what it needs, and there is nothing to compile for.
 editing.hidden = typeof WebAssembly !== 'object';
 // A page opened as a file can start no module worker, and fetch nothing beside it: the page's
@@ -36,48 +42,97 @@ document.addEventListener('pointer-stride:built', ({ detail }) => {
     built.ran = detail;
 });
 
-// The line numbers, those the compiler spoke of in bold; the box is as tall as the program.
+// The line numbers, those the compiler spoke of in bold; the box is as tall as the program. The
+// unmarked numbers between two marks are one text, so that a long source is drawn at once.
 function showLines(marked) {
     const count = code.value.split('\n').length;
     numbers.textContent = '';
+    let run = '';
     for (let line = 1; line <= count; ++line) {
-        const number = document.createElement(marked.has(line) ? 'b' : 'span');
-        number.textContent = line;
-        numbers.append(number, '\n');
+        if (marked.has(line)) {
+            const number = document.createElement('b');
+            number.textContent = line;
+            numbers.append(run, number, '\n');
+            run = '';
+        } else {
+            run += `${line}\n`;
+        }
     }
+    numbers.append(run);
     code.rows = count;
 }
-// A change to the text leaves the compiler's lines behind: the marks go with it.
-code.addEventListener('input', () => showLines(new Set()));
 
-// A disabled button loses the focus, to the page's body: while the editor is busy, the focus
-// waits on the status line, and goes back to the button pressed once it is done.
-let pressed = null;
+// The learner's edit, kept in this browser from one visit to the next until the reset; the edit
+// a link's program took the place of, kept apart. Storage may be off or full: then nothing is
+// kept, and the page says so once.
+const keys = { edit: `pointer-stride ${location.pathname} main.cpp` };
+keys.before = `${keys.edit}, before a link`;
+const stored = (key) => {
+    try {
+        return localStorage.getItem(key);
+    } catch {
+        return null;
+    }
+};
+let unkept = false;
+function store(key, text) {
+    try {
+        if (text === null || (key === keys.edit && text === built.source)) {
+            localStorage.removeItem(key);
+        } else {
+            localStorage.setItem(key, text);
+        }
+    } catch {
+        if (!unkept) {
+            unkept = true;
+            state.textContent =
+                'This browser keeps nothing for this page (its storage is off or full): make a link to keep your edit.';
+        }
+    }
+}
+// Kept a moment after the last key, and at once when the page goes.
+let keeping = 0;
+const keepNow = () => {
+    clearTimeout(keeping);
+    if (!byId('editor').hidden) {
+        store(keys.edit, code.value);
+    }
+};
+// A change to the text leaves the compiler's lines behind: the marks go with it.
+code.addEventListener('input', () => {
+    showLines(new Set());
+    clearTimeout(keeping);
+    keeping = setTimeout(keepNow, 300);
+});
+addEventListener('pagehide', keepNow);
+
+// Compile and run waits while the editor is busy, and Stop works only then. A disabled button
+// loses the focus to the page's body: while the editor is busy, the focus waits on the status
+// line, and goes to Compile and run once it is done.
+const compileButton = byId('compile');
+const stopButton = byId('stop');
 function busy(on) {
     editing.setAttribute('aria-busy', String(on));
-    if (on && [...buttons].includes(document.activeElement)) {
-        pressed = document.activeElement;
-        state.focus();
-    }
-    buttons.forEach((button) => {
-        button.disabled = on;
-    });
-    if (!on) {
-        if (pressed && document.activeElement === state) {
-            pressed.focus();
-        }
-        pressed = null;
+    const waiting =
+        document.activeElement === (on ? compileButton : stopButton) || (!on && document.activeElement === state);
+    compileButton.disabled = on;
+    stopButton.disabled = !on;
+    if (waiting) {
+        (on ? state : compileButton).focus();
     }
 }
 
-byId('edit').addEventListener('click', () => {
-    // The editor takes the place of the source as built, and of the words about its marks.
+// The editor takes the place of the source as built, and of the words about its marks.
+function openEditor(text) {
     byId('source').hidden = true;
     byId('source-said').hidden = true;
     byId('edit').parentNode.hidden = true;
     byId('editor').hidden = false;
-    code.value = built.source;
+    code.value = text;
     showLines(new Set());
+}
+byId('edit').addEventListener('click', () => {
+    openEditor(built.source);
     code.focus();
 });
 
@@ -101,48 +156,89 @@ if (served && 'serviceWorker' in navigator) {
 }
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+// The work under way, a compile or a run, and how to end it at once, with the words of why: Stop,
+// the reset and the compiler's time limit call it.
+let stopWork = null;
+const stop = (why) => stopWork?.(why);
+
 let compiler = null;
-// Compiles main.cpp as the page's command says: { diagnostics, wasm, arrays } or { failed: why }.
-// arrays is a promise of what the compiler then tells of them (readArrays', or null where it
-// could not), which the worker works out while the program runs.
+// Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, arrays }, or { failed:
+// why } where the compiler could not be fetched or was stopped. arrays is a promise of what the
+// compiler then tells of them (readArrays', or null where it could not), which the worker works
+// out while the program runs. Each run of Clang has compileLimit seconds, after which its worker
+// is ended; a new one starts with the next compile.
 function compile(source) {
     return new Promise((resolve) => {
         compiler ??= new Worker('compile.js', { type: 'module' });
+        const worker = compiler;
         const progress = byId('fetched');
         let told = () => {};
         const arrays = new Promise((resolve) => {
             told = resolve;
         });
-        compiler.onmessage = ({ data }) => {
-            if (data.type === 'arrays') {
-                told(data.arrays);
-                return;
+        let timer = 0;
+        const end = () => {
+            clearTimeout(timer);
+            worker.terminate();
+            if (compiler === worker) {
+                compiler = null;
             }
+            told(null);
+        };
+        const limit = (then) => {
+            clearTimeout(timer);
+            timer = setTimeout(then, compileLimit * 1000);
+        };
+        let settled = false;
+        const settle = (result) => {
+            if (!settled) {
+                settled = true;
+                stopWork = null;
+                byId('fetching').hidden = true;
+                resolve(result);
+            }
+        };
+        const halt = (why) => {
+            end();
+            settle({ failed: why });
+        };
+        stopWork = halt;
+        worker.onmessage = ({ data }) => {
             if (data.type === 'fetched') {
                 byId('fetching').hidden = false;
                 progress.value = data.bytes;
                 byId('fetched-said').textContent = `${megabytes(data.bytes)} of ${megabytes(progress.max)} MB`;
-                return;
+            } else if (data.type === 'compiling') {
+                byId('fetching').hidden = true;
+                limit(() =>
+                    halt(
+                        `Clang was still at work after ${compileLimit} seconds, so it was stopped: does a template or an #include repeat without end?`,
+                    ),
+                );
+            } else if (data.type === 'compiled') {
+                // A program's arrays come from a second run of Clang, which has a limit of its
+                // own; where there is no program, there is no second run.
+                if (data.wasm) {
+                    limit(end);
+                } else {
+                    clearTimeout(timer);
+                    told(null);
+                }
+                settle({ ...data, arrays, endFacts: end });
+            } else if (data.type === 'arrays') {
+                clearTimeout(timer);
+                told(data.arrays);
+            } else {
+                halt(`the compiler could not be fetched (${data.reason}); with the connection back, run it again.`);
             }
-            byId('fetching').hidden = true;
-            resolve(
-                data.type === 'compiled'
-                    ? { ...data, arrays }
-                    : {
-                          failed: `the compiler could not be fetched (${data.reason}); with the connection back, run it again`,
-                      },
+        };
+        worker.onerror = (event) => {
+            event.preventDefault();
+            halt(
+                `the compiler could not be loaded (${event.message || 'no reason given'}); with the connection back, run it again.`,
             );
         };
-        compiler.onerror = (event) => {
-            event.preventDefault();
-            compiler.terminate();
-            compiler = null;
-            told(null);
-            resolve({
-                failed: `the compiler could not be loaded (${event.message || 'no reason given'}); with the connection back, run it again`,
-            });
-        };
-        compiler.postMessage({
+        worker.postMessage({
             type: 'compile',
             source,
             command: byId('command').textContent,
@@ -153,8 +249,8 @@ function compile(source) {
 
 // Runs the program in a worker of its own, which stops it after the time limit (run.js); what it
 // printed until then comes as it prints it. The worker is ended a second after the limit whatever
-// it does. The limit counts from the program's start: on a busy machine the worker's own start
-// can take seconds, which are not the program's (a minute at most).
+// it does, or at once on Stop. The limit counts from the program's start: on a busy machine the
+// worker's own start can take seconds, which are not the program's (a minute at most).
 function run(wasm) {
     return new Promise((resolve) => {
         const ran = { stdout: '', stderr: '', status: null, end: 'unstarted', fault: '', waited: 60 };
@@ -163,11 +259,16 @@ function run(wasm) {
         const end = () => {
             clearTimeout(timer);
             worker.terminate();
+            stopWork = null;
             resolve(ran);
         };
         const endAfter = (seconds) => {
             clearTimeout(timer);
             timer = setTimeout(end, seconds * 1000);
+        };
+        stopWork = () => {
+            ran.end = 'halted';
+            end();
         };
         endAfter(ran.waited);
         worker.onmessage = ({ data }) => {
@@ -177,7 +278,12 @@ function run(wasm) {
             } else if (data.type === 'output') {
                 ran[data.stream] += data.text;
             } else {
-                Object.assign(ran, { end: data.end, status: data.status, fault: data.fault });
+                Object.assign(ran, {
+                    end: data.end,
+                    status: data.status,
+                    fault: data.fault,
+                    stackPointer: data.stackPointer,
+                });
                 end();
             }
         };
@@ -190,10 +296,32 @@ function run(wasm) {
     });
 }
 
-// Shows a run, and says how it went, with the sizes where there is a table.
-function show(ran, arrays) {
+// What a run printed, beside the editor, where the eye is after pressing Compile and run: its
+// first lines, as long output takes a while to lay out, and it is all under What it printed.
+const besideLines = 200;
+function showBeside(ran) {
+    const printed = byId('edit-printed');
+    const lines = ran ? ran.stdout.split('\n') : [];
+    printed.textContent =
+        lines.length > besideLines + 1
+            ? `${lines.slice(0, besideLines).join('\n')}\n[\u2026 ${lines.length - besideLines} more lines: all of it is under What it printed, above.]\n`
+            : lines.join('\n');
+    printed.hidden = !ran;
+    byId('edit-errors').textContent = ran ? ran.stderr : '';
+    byId('edit-errors').hidden = !ran?.stderr;
+}
+
+// Shows a run, and says how it went, with the sizes where there is a table. An edited run's
+// output is on the page already when its arrays are known: that part is not drawn again, as a
+// long output takes a while to lay out.
+function show(ran, arrays, printed = false) {
     const shown = describeRun(ran, arrays, limits);
-    render(shown);
+    if (printed) {
+        showDeclared(shown.arrays);
+        showExplained(shown);
+    } else {
+        render(shown);
+    }
     if (shown.table) {
         const sizes = shown.columns.map(({ size, type }) => `${bytesWord(size)} per ${type}`);
         return `${shown.ending} What it printed, its sizes and the picture above are the edited program's: ${sizes.join(', ')}.`;
@@ -201,47 +329,170 @@ function show(ran, arrays) {
     return [shown.ending, shown.unexplained].filter(Boolean).join(' ');
 }
 
-byId('compile').addEventListener('click', async () => {
+function showDiagnostics(text, cut) {
+    diagnostics.textContent =
+        text + (cut ? `\n[Clang said more: what it said past ${kib(messageLimit)} is left out.]\n` : '');
+    diagnostics.hidden = !text;
+}
+
+// The status, the output and the messages in view, on a phone under the editor, on a wide screen
+// beside it.
+const inView = () => byId('edit-results').scrollIntoView({ block: 'nearest' });
+
+// Each press of Compile and run is a job; the reset starts a new one, and what an old job would
+// show once its work is ended is left unshown.
+let jobs = 0;
+compileButton.addEventListener('click', async () => {
+    if (compileButton.disabled) {
+        return;
+    }
+    const job = ++jobs;
+    const current = () => job === jobs;
     const source = code.value;
+    keepNow();
+    const size = utf8Bytes(source);
+    if (size > sourceLimit) {
+        state.textContent = `It was not compiled: main.cpp is ${size} bytes, more than the ${kib(sourceLimit)} (${sourceLimit} bytes) the page compiles.`;
+        inView();
+        return;
+    }
     busy(true);
     state.textContent = 'Compiling\u2026';
     try {
         await controlled;
         const compiled = await compile(source);
-        if (compiled.failed) {
-            state.textContent = `It was not compiled: ${compiled.failed}.`;
+        if (!current()) {
             return;
         }
-        diagnostics.textContent = compiled.diagnostics;
-        diagnostics.hidden = !compiled.diagnostics;
+        if (compiled.failed) {
+            state.textContent = `It was not compiled: ${compiled.failed} Your edit is as you left it.`;
+            return;
+        }
+        showDiagnostics(compiled.diagnostics, compiled.cut);
         const read = readDiagnostics(compiled.diagnostics);
         showLines(new Set(read.lines));
-        const spoken = diagnosticWords(read);
+        const spoken =
+            diagnosticWords(read) + (compiled.cut ? `, in the first ${kib(messageLimit)} of what it said` : '');
         if (!compiled.wasm) {
-            state.textContent = `It did not compile${spoken ? `: ${spoken}` : ''}. The results above are still the last program's.`;
+            state.textContent = `It did not compile${spoken ? `: ${spoken}` : ''}. The results are still the last program's.`;
             return;
         }
         state.textContent = 'Running\u2026';
         const ran = await run(compiled.wasm);
+        if (!current()) {
+            compiled.endFacts();
+            return;
+        }
         // What it printed comes at once; what the page says of it, once the compiler has told of
         // its arrays (a second run of Clang, which may still be at work), and nothing until then.
         const printed = describeRun(ran, [], limits);
         showPrinted(printed);
         showExplained({ ...printed, table: null, unexplained: '' });
+        showBeside(ran);
+        inView();
         state.textContent = 'Reading its arrays\u2026';
+        // Stop, now, ends that second run of Clang: the page then says nothing of the arrays.
+        stopWork = compiled.endFacts;
         const arrays = await compiled.arrays;
-        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, arrays);
+        stopWork = null;
+        if (!current()) {
+            return;
+        }
+        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, arrays, true);
     } finally {
         busy(false);
+        if (current()) {
+            inView();
+        }
     }
 });
 
+stopButton.addEventListener('click', () => stop('you stopped Clang while it worked.'));
+
 byId('reset').addEventListener('click', () => {
+    ++jobs;
+    stop();
     code.value = built.source;
-    diagnostics.textContent = '';
-    diagnostics.hidden = true;
+    store(keys.edit, null);
+    showDiagnostics('', false);
     showLines(new Set());
+    showBeside(null);
     show(built.ran, built.arrays);
     state.textContent = 'Back to the program as built, and what it printed.';
+    code.focus();
+});
+
+// A link to the program in the editor, which the page opens with it there.
+byId('link').addEventListener('click', () => {
+    const size = utf8Bytes(code.value);
+    const address = byId('link-address');
+    byId('link-said').hidden = false;
+    address.hidden = size > sourceLimit;
+    if (size > sourceLimit) {
+        byId('link-words').textContent =
+            `main.cpp is ${size} bytes, more than the ${kib(sourceLimit)} (${sourceLimit} bytes) a link holds: there is no link for it.`;
+        return;
+    }
+    const link = new URL(location.href);
+    link.hash = linkFragment(code.value);
+    address.value = link.href;
+    address.select();
+    const words = `It holds main.cpp, ${bytesWord(size)} of the ${kib(sourceLimit)} a link can hold, and opens this page with it in the editor.`;
+    byId('link-words').textContent = words;
+    navigator.clipboard?.writeText(link.href).then(
+        () => {
+            byId('link-words').textContent = `${words} It is copied.`;
+        },
+        () => {},
+    );
+});
+
+// The page opens with a link's program in the editor, or with the learner's kept edit; the edit
+// a link's program takes the place of is kept apart, and comes back with its own button.
+function restore() {
+    if (!served) {
+        return;
+    }
+    const linked = linkedSource(location.hash, sourceLimit);
+    const edit = stored(keys.edit);
+    const words = [];
+    if (linked) {
+        // Gone from the address, so that a reload keeps what the learner makes of it.
+        history.replaceState(null, '', location.pathname + location.search);
+    }
+    if (linked?.source !== undefined) {
+        if (edit !== null && edit !== linked.source) {
+            store(keys.before, edit);
+        }
+        openEditor(linked.source);
+        store(keys.edit, linked.source);
+        words.push('The program from the link is in the editor: Compile and run shows what it prints.');
+    } else {
+        if (linked) {
+            words.push(`The link's program could not be read: ${linked.unread}.`);
+        }
+        if (edit !== null) {
+            openEditor(edit);
+            words.push(
+                'Your edit from before is in the editor: Compile and run shows what it prints, and Back to the program as built brings back the original.',
+            );
+        }
+    }
+    byId('before').hidden = stored(keys.before) === null;
+    if (!byId('before').hidden) {
+        words.push('Your edit from before the link is kept: Your edit before the link brings it back.');
+    }
+    state.textContent = words.join(' ');
+}
+restore();
+// A link opened in a tab that shows the page already changes only the fragment.
+addEventListener('hashchange', () => linkedSource(location.hash, sourceLimit) && restore());
+
+byId('before').addEventListener('click', () => {
+    openEditor(stored(keys.before) ?? code.value);
+    store(keys.before, null);
+    byId('before').hidden = true;
+    keepNow();
+    state.textContent = 'Your edit from before the link is back in the editor.';
     code.focus();
 });

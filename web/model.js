@@ -228,7 +228,9 @@ export function diagnosticWords({ error, warning, lines, undefinedNames = [] }) 
     if (!words.length) {
         return '';
     }
-    const where = lines.length ? `, on ${lines.length === 1 ? 'line' : 'lines'} ${lines.join(', ')}` : '';
+    // A flood of warnings names its first lines only, for the status line is spoken whole.
+    const named = lines.slice(0, 10).join(', ') + (lines.length > 10 ? ` and ${lines.length - 10} more` : '');
+    const where = lines.length ? `, on ${lines.length === 1 ? 'line' : 'lines'} ${named}` : '';
     const linked = undefinedNames.length
         ? `; the linker found no definition of ${undefinedNames.join(', ')}, declared but never written`
         : '';
@@ -313,10 +315,31 @@ export function exitedRun(stdout, stderr, status, arrays) {
     return shown;
 }
 
+// Why WebAssembly stopped a program, from the engine's words for the trap (each engine has its
+// own) and where the program's stack pointer then stood: below 0, the stack, which starts at the
+// bottom of memory, had run out. 'stack', 'abort', 'bounds', or '' for another fault.
+export function crashCause(fault, stackPointer) {
+    if (stackPointer < 0 || /call stack|too much recursion/i.test(fault)) {
+        return 'stack';
+    }
+    if (/unreachable/i.test(fault)) {
+        return 'abort';
+    }
+    return /out of bounds/i.test(fault) ? 'bounds' : '';
+}
+
+const crashWords = {
+    stack: 'its stack overflowed: a function called itself, or others, too deep; does a recursion never end?',
+    abort: 'it called abort(), or came where the compiler had it trap: the end of a function that returns no value, say',
+    bounds: 'it read or wrote outside its memory, through a pointer that points nowhere it may',
+    '': 'WebAssembly stopped it',
+};
+
 // An edited program's run, as the editor has it: ran is { stdout, stderr, status, end: 'exited',
-// 'stopped', 'unstarted', 'cut' or 'crashed', fault, waited }, and limits is { timeLimit,
-// outputLimit }. To exitedRun's it adds ending, how the run ended, in words. For anything but
-// 'exited' there is nothing to explain. (The keys are quoted for closure, which would rename them.)
+// 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory' or 'crashed', fault,
+// stackPointer, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
+// words. For anything but 'exited' there is nothing to explain. (The keys are quoted for closure,
+// which would rename them.)
 export function describeRun(ran, arrays, limits) {
     const endings = {
         'exited': () => [String(ran.status), `It ran, with exit status ${ran.status}.`],
@@ -328,11 +351,19 @@ export function describeRun(ran, arrays, limits) {
             'none: it was stopped',
             `It had not started after ${ran.waited} seconds, so it was stopped: the machine may be busy, run it again.`,
         ],
+        'halted': () => ['none: it was stopped', 'You stopped it while it ran.'],
         'cut': () => [
             'none: it was stopped',
             `It printed more than ${limits.outputLimit / 1024} KiB, so it was stopped and what it printed is cut there.`,
         ],
-        'crashed': () => ['none: it crashed', `It crashed: WebAssembly stopped it (${ran.fault}).`],
+        'memory': () => [
+            'none: it was stopped',
+            `It ran out of memory: it asked for more than the ${limits.memoryLimit / 2 ** 20} MiB a program may have here, so it was stopped.`,
+        ],
+        'crashed': () => [
+            'none: it crashed',
+            `It crashed: ${crashWords[crashCause(ran.fault, ran.stackPointer)]} (WebAssembly: ${ran.fault}).`,
+        ],
     };
     const [status, ending] = endings[ran.end]();
     const shown = { ...exitedRun(ran.stdout, ran.stderr, status, arrays), ending };

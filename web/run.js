@@ -3,33 +3,49 @@
 // whose bytes go to the page as text as they are written, up to a limit, where the program is
 // stopped. stop.cpp has it ask pointer_stride.running every so often, which stops it once it has
 // run past its time limit: a browser that cannot end this worker's WebAssembly from outside
-// (WebKit) would otherwise let a loop run on after the page has ended the worker.
+// (WebKit) would otherwise let a loop run on after the page has ended the worker. It has new call
+// pointer_stride.out_of_memory where the memory the build allows (--max-memory) is used up.
 //
 // Its messages. The page sends { type: 'run', wasm, outputLimit, timeLimit } (bytes, seconds). The
 // worker answers:
 //   { type: 'started' }                 the program is about to start; its time counts from here;
-//   { type: 'output', stream, text }    'stdout' or 'stderr', as the program writes it;
-//   { type: 'ended', end, status, fault }  end: 'exited' (with its status), 'cut' (the output
-//                                       limit), 'stopped' (the time limit) or 'crashed' (fault).
+//   { type: 'output', stream, text }    'stdout' or 'stderr', what the program wrote since the last;
+//   { type: 'ended', end, status, fault, stackPointer }  end: 'exited' (with its status), 'cut'
+//                                       (the output limit), 'stopped' (the time limit), 'memory'
+//                                       (new found no more) or 'crashed' (fault, the engine's
+//                                       words, and where the program's stack then stood).
 import { ConsoleStdout, File, OpenFile, WASI } from './shim/index.js';
 
 class Cut extends Error {}
 class Stopped extends Error {}
+class OutOfMemory extends Error {}
 
 onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
+    // What the program writes goes to the page in batches, every 50 ms at most: one message a
+    // line would keep the page's own thread busy with them.
     let written = 0;
+    const pending = { stdout: '', stderr: '' };
+    let flushed = performance.now();
+    const flush = () => {
+        for (const name of ['stdout', 'stderr']) {
+            if (pending[name]) {
+                postMessage({ type: 'output', stream: name, text: pending[name] });
+                pending[name] = '';
+            }
+        }
+        flushed = performance.now();
+    };
     const stream = (name) => {
         const decoder = new TextDecoder();
         return new ConsoleStdout((bytes) => {
             const room = outputLimit - written;
             written += Math.min(bytes.length, room);
-            postMessage({
-                type: 'output',
-                stream: name,
-                text: decoder.decode(bytes.subarray(0, room), { stream: true }),
-            });
+            pending[name] += decoder.decode(bytes.subarray(0, room), { stream: true });
             if (bytes.length > room) {
                 throw new Cut();
+            }
+            if (pending[name].length >= 4096 || performance.now() - flushed > 50) {
+                flush();
             }
         });
     };
@@ -39,13 +55,23 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
         if (performance.now() > deadline) {
             throw new Stopped();
         }
+        if (performance.now() - flushed > 50) {
+            flush();
+        }
     };
-    const ended = (end, status = null, fault = '') => postMessage({ type: 'ended', end, status, fault });
+    const ended = (end, status = null, fault = '', stackPointer = null) => {
+        flush();
+        postMessage({ type: 'ended', end, status, fault, stackPointer });
+    };
+    const outOfMemory = () => {
+        throw new OutOfMemory();
+    };
+    let instance = null;
     try {
-        const { instance } = await WebAssembly.instantiate(wasm, {
+        ({ instance } = await WebAssembly.instantiate(wasm, {
             wasi_snapshot_preview1: wasi.wasiImport,
-            pointer_stride: { running },
-        });
+            pointer_stride: { running, out_of_memory: outOfMemory },
+        }));
         postMessage({ type: 'started' });
         deadline = performance.now() + timeLimit * 1000;
         ended('exited', wasi.start(instance));
@@ -54,8 +80,11 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
             ended('cut');
         } else if (error instanceof Stopped) {
             ended('stopped');
+        } else if (error instanceof OutOfMemory) {
+            ended('memory');
         } else {
-            ended('crashed', null, String(error.message || error));
+            const stack = instance?.exports['__stack_pointer'];
+            ended('crashed', null, String(error.message || error), stack ? stack.value : null);
         }
     }
 };

@@ -3,8 +3,9 @@
 //   const engine = await start('chromium' | 'firefox' | 'webkit', url);
 //   const tab = await engine.open(view, { javascript, query }); // or a string: why it cannot
 //   await tab.evaluate(fn, ...args); await tab.focus(selector); await tab.hover(selector);
-//   tab.requests, tab.errors; await tab.close(); engine.cpu_seconds(); await engine.close();
-// engine.cpu_seconds() is the processor time that the engine's processes have used so far.
+//   tab.requests, tab.errors; await tab.close(); engine.cpu_threads(); await engine.close();
+// engine.cpu_threads() is the processor time that each of the engine's threads has used so far;
+// await cpu_in(engine, seconds), what they use in the next few seconds.
 // A view is { name, width, height, scale, mobile, scheme: 'light' | 'dark', print, forced }.
 // Chromium and Firefox ESR are driven by puppeteer-core, Firefox over WebDriver BiDi; WebKitGTK by
 // its WebDriver (WebKitWebDriver, which opens MiniBrowser) through selenium-webdriver, in an X
@@ -82,27 +83,39 @@ export function descendants(root) {
     return [...parents.keys()].filter(ours);
 }
 
-// The processor time, in seconds, that a process and all that descend from it have used, as the
-// kernel counts it, but for the threads that draw the page: a program left running is a script's
-// or worker's thread, and drawing is not. (WebKitGTK under Xvfb sometimes draws the page again and
-// again for a while, a core's worth on Mesa's software renderer, llvmpipe.)
+// The processor time, in seconds, that each thread of a process and all that descend from it
+// has used, as the kernel counts it, by "pid/tid", but for the threads that draw the page: a
+// program left running is a script's or worker's thread, and drawing is not. (WebKitGTK under
+// Xvfb sometimes draws the page again and again for a while, a core's worth on Mesa's software
+// renderer, llvmpipe.) By thread, since an ended worker's thread takes its time with it.
 const ticks_per_second = 100;
 const drawing = /^(llvmpipe-\d+|.*Compositor.*)$/;
-export function cpu_seconds(root) {
-    let ticks = 0;
+export function cpu_threads(root, threads = new Map()) {
     for (const pid of descendants(root)) {
         try {
             for (const thread of readdirSync(`/proc/${pid}/task`)) {
                 const { name, fields } = stat(`/proc/${pid}/task/${thread}/stat`);
                 if (!drawing.test(name)) {
-                    ticks += Number(fields[11]) + Number(fields[12]);
+                    threads.set(`${pid}/${thread}`, (Number(fields[11]) + Number(fields[12])) / ticks_per_second);
                 }
             }
         } catch {
             // gone meanwhile
         }
     }
-    return ticks / ticks_per_second;
+    return threads;
+}
+
+// The processor time an engine's threads use in the next few seconds, those that end meanwhile
+// left out.
+export async function cpu_in(engine, seconds) {
+    const before = engine.cpu_threads();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    let used = 0;
+    for (const [thread, time] of engine.cpu_threads()) {
+        used += time - (before.get(thread) ?? 0);
+    }
+    return used;
 }
 
 async function chromium(url) {
@@ -115,7 +128,7 @@ async function chromium(url) {
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
             return wrap_puppeteer(tab, requests, errors);
         },
-        cpu_seconds: () => cpu_seconds(browser.process().pid),
+        cpu_threads: () => cpu_threads(browser.process().pid),
         close: () => browser.close(),
     };
 }
@@ -155,7 +168,8 @@ async function firefox(url) {
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
             return wrap_puppeteer(tab, requests, errors);
         },
-        cpu_seconds: () => [...browsers.values()].reduce((sum, browser) => sum + cpu_seconds(browser.process().pid), 0),
+        cpu_threads: () =>
+            [...browsers.values()].reduce((threads, browser) => cpu_threads(browser.process().pid, threads), new Map()),
         close: () => Promise.all([...browsers.values()].map((browser) => browser.close())),
     };
 }
@@ -363,7 +377,7 @@ async function webkit(url) {
                 },
             };
         },
-        cpu_seconds: () => cpu_seconds(driver.pid),
+        cpu_threads: () => cpu_threads(driver.pid),
         async close() {
             await end();
             kill();

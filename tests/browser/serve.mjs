@@ -7,9 +7,12 @@
 //     .wasm as application/wasm, and the .gz beside a file in its place where the browser takes
 //     gzip; server.asked, what it was asked for, and server.bytes.raw and .sent, the bytes it
 //     sent, as stored and as sent.
-//   const shown = await run_edit(tab, text): a program put in the editor (a tab of browsers.mjs
-//     or puppeteer, the editor open), Compile and run pressed, and what the page then shows, with
-//     the seconds from the press to the table (table_seconds) and to the end (seconds).
+//   const shown = await run_edit(tab, text, stop): a program put in the editor (a tab of
+//     browsers.mjs or puppeteer, the editor open), Compile and run pressed (and, if stop is given,
+//     { when, after }, Stop pressed after seconds from the moment the status line begins with
+//     when: 'Compiling' or 'Running'), and what the page then shows, with the seconds from the press to
+//     the table (table_seconds) and to the end (seconds), and the longest the page's main thread
+//     left a 10 ms timer waiting past its time (longest_pause, in seconds).
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -74,39 +77,61 @@ export async function serve(folder) {
     return { ...server, asked, bytes };
 }
 
-export const run_edit = (tab, text) =>
-    tab.evaluate(async (text) => {
-        const code = document.getElementById('code');
-        code.value = text;
-        code.dispatchEvent(new Event('input'));
-        const began = performance.now();
-        // The table comes first, then what the page says of it.
-        let tabled = null;
-        const printed = new MutationObserver(() => {
-            tabled ??= performance.now();
-        });
-        printed.observe(document.getElementById('table'), { childList: true, characterData: true, subtree: true });
-        document.getElementById('compile').click();
-        while (document.getElementById('compile').disabled) {
-            await new Promise((resolve) => setTimeout(resolve, 10));
-        }
-        printed.disconnect();
-        const words = (selector) => [...document.querySelectorAll(selector)].map((element) => element.textContent);
-        return {
-            seconds: (performance.now() - began) / 1000,
-            table_seconds: ((tabled ?? performance.now()) - began) / 1000,
-            state: document.getElementById('edit-state').textContent,
-            table: document.getElementById('table').textContent,
-            table_elements: document.getElementById('table').children.length,
-            status: document.getElementById('status').textContent,
-            diagnostics: document.getElementById('diagnostics').textContent,
-            bold_lines: words('#line-numbers b'),
-            // Each side's type and size as the page words them, once where it says one thing.
-            types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
-            sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
-            squares: [0, 1].map((side) => document.querySelectorAll(`#array-${side} li:first-child i`).length),
-            explained: !document.getElementById('explained').hidden,
-            rows: [...new Set(words('[data-rows]'))].join(' | '),
-            title: document.title,
-        };
-    }, text);
+export const run_edit = (tab, text, stop = null) =>
+    tab.evaluate(
+        async (text, stop) => {
+            const code = document.getElementById('code');
+            code.value = text;
+            code.dispatchEvent(new Event('input'));
+            const began = performance.now();
+            let ticked = began;
+            let longest_pause = 0;
+            const ticking = setInterval(() => {
+                longest_pause = Math.max(longest_pause, performance.now() - ticked - 10);
+                ticked = performance.now();
+            }, 10);
+            if (stop) {
+                const waiting = setInterval(() => {
+                    if (document.getElementById('edit-state').textContent.startsWith(stop.when)) {
+                        clearInterval(waiting);
+                        setTimeout(() => document.getElementById('stop').click(), stop.after * 1000);
+                    }
+                }, 10);
+            }
+            // The table comes first, then what the page says of it.
+            let tabled = null;
+            const printed = new MutationObserver(() => {
+                tabled ??= performance.now();
+            });
+            printed.observe(document.getElementById('table'), { childList: true, characterData: true, subtree: true });
+            document.getElementById('compile').click();
+            while (document.getElementById('compile').disabled) {
+                await new Promise((resolve) => setTimeout(resolve, 10));
+            }
+            printed.disconnect();
+            clearInterval(ticking);
+            const words = (selector) => [...document.querySelectorAll(selector)].map((element) => element.textContent);
+            return {
+                seconds: (performance.now() - began) / 1000,
+                table_seconds: ((tabled ?? performance.now()) - began) / 1000,
+                longest_pause: longest_pause / 1000,
+                code: code.value,
+                state: document.getElementById('edit-state').textContent,
+                table: document.getElementById('table').textContent,
+                printed: document.getElementById('edit-printed').textContent,
+                table_elements: document.getElementById('table').children.length,
+                status: document.getElementById('status').textContent,
+                diagnostics: document.getElementById('diagnostics').textContent,
+                bold_lines: words('#line-numbers b'),
+                // Each side's type and size as the page words them, once where it says one thing.
+                types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
+                sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
+                squares: [0, 1].map((side) => document.querySelectorAll(`#array-${side} li:first-child i`).length),
+                explained: !document.getElementById('explained').hidden,
+                rows: [...new Set(words('[data-rows]'))].join(' | '),
+                title: document.title,
+            };
+        },
+        text,
+        stop,
+    );

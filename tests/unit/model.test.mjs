@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import {
+    crashCause,
     declaredParts,
     describeRun,
     diagnosticWords,
@@ -409,6 +410,12 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
             '2 errors and 1 warning, on lines 3, 4, 12',
         ],
         ['a note is not counted', 'main.cpp:3:1: note: here\n', { error: 0, warning: 0, lines: [] }, ''],
+        [
+            'a flood of warnings: the first ten lines named, and how many more',
+            Array.from({ length: 40 }, (_, n) => `main.cpp:${n + 1}:1: warning: w\n`).join(''),
+            { error: 0, warning: 40, lines: Array.from({ length: 40 }, (_, n) => n + 1) },
+            '40 warnings, on lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 30 more',
+        ],
     ];
     for (const [what, text, read, words] of cases) {
         assert.deepEqual(readDiagnostics(text), { undefinedNames: [], ...read }, what);
@@ -417,7 +424,7 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
 });
 
 test('describeRun says how a run ended, and explains only a whole table it can follow', () => {
-    const limits = { timeLimit: 5, outputLimit: 65536 };
+    const limits = { timeLimit: 5, outputLimit: 65536, memoryLimit: 64 * 2 ** 20 };
     const printed = table('h', [
         ['00000000', '00000000'],
         ['00000004', '00000008'],
@@ -465,10 +472,26 @@ test('describeRun says how a run ended, and explains only a whole table it can f
         ],
         [{ stdout: 'x', end: 'cut' }, arrays, 'none: it was stopped', 'It printed more than 64 KiB', false, ''],
         [
-            { stdout: '', end: 'crashed', fault: 'unreachable' },
+            { stdout: '', end: 'crashed', fault: 'unreachable', stackPointer: 65536 },
             arrays,
             'none: it crashed',
-            'It crashed: WebAssembly stopped it (unreachable).',
+            'It crashed: it called abort(), or came where the compiler had it trap',
+            false,
+            '',
+        ],
+        [
+            { stdout: '', end: 'crashed', fault: 'divide by zero', stackPointer: 65520 },
+            arrays,
+            'none: it crashed',
+            'It crashed: WebAssembly stopped it (WebAssembly: divide by zero).',
+            false,
+            '',
+        ],
+        [
+            { stdout: printed, end: 'memory' },
+            arrays,
+            'none: it was stopped',
+            'It ran out of memory: it asked for more than the 64 MiB',
             false,
             '',
         ],
@@ -491,6 +514,28 @@ test('describeRun says how a run ended, and explains only a whole table it can f
         ['int', 'double'],
     );
     assert.equal(built.status, '0');
+});
+
+test("crashCause reads each engine's words for a trap, and a stack pointer below memory", () => {
+    const cases = [
+        // [fault, stack pointer, cause]: Chromium's, Firefox's and WebKit's words
+        ['memory access out of bounds', -16, 'stack'],
+        ['index out of bounds', -1024, 'stack'],
+        ['Out of bounds memory access', -16, 'stack'],
+        ['Maximum call stack size exceeded', 60000, 'stack'],
+        ['too much recursion', null, 'stack'],
+        ['memory access out of bounds', 65536, 'bounds'],
+        ['index out of bounds', 1024, 'bounds'],
+        ["Out of bounds memory access (evaluating 'instance.exports._start()')", 65000, 'bounds'],
+        ['unreachable', 65536, 'abort'],
+        ['unreachable executed', 65536, 'abort'],
+        ['Unreachable code should not be executed', 65536, 'abort'],
+        ['divide by zero', 65536, ''],
+        ['integer divide by zero', null, ''],
+    ];
+    for (const [fault, stackPointer, cause] of cases) {
+        assert.equal(crashCause(fault, stackPointer), cause, fault);
+    }
 });
 
 test('wasmText holds every byte in a character HTML keeps, and wasmBytes reads it back', () => {
