@@ -5,7 +5,8 @@
 // the page has said what the table shows (the compiler asked again, for the program's arrays),
 // the compiler's fetch included; then five edits in the same page (warm: the compiler fetched and started), and
 // between them the same file compiled and linked by the native clang++ with the same flags (but
-// the coverage flag that stop.cpp needs). Prints
+// the coverage flag that stop.cpp needs, and WebAssembly's linker flags); then a return visit, twice: the page in a new tab, and
+// in the browser started again on the same profile, with all it kept. Prints
 // the bytes the first visit and run fetched (as stored and as sent), the medians and each against
 // the native one as a ratio, and the renderer's peak memory (the page with its workers).
 // Usage: node bench/edit.mjs [FOLDER] (build/web/pointer-stride-*-web-host by default; CHROMIUM
@@ -71,22 +72,41 @@ function renderer_peak(pid) {
     return peak;
 }
 
+// The page opened in a new tab of a browser, its editor open.
+async function open_page(browser, url) {
+    const tab = await browser.newPage();
+    await tab.goto(url, { waitUntil: 'load' });
+    await tab.evaluate(() => document.getElementById('editor').hidden && document.getElementById('edit').click());
+    return tab;
+}
+
 const cold = [];
 const warm = [];
+const again = [];
+const restarted = [];
 const natives = [];
 const peaks = [];
 let fetched;
 for (let run = 0; run < 3; ++run) {
     const server = await serve(folder);
-    const browser = await puppeteer.launch({ executablePath: chromium_path(), args: chromium_flags });
+    const profile = mkdtempSync(join(tmpdir(), 'edit-bench-profile-'));
+    const launch = () =>
+        puppeteer.launch({ executablePath: chromium_path(), args: chromium_flags, userDataDir: profile });
+    let browser = await launch();
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
     // The page's flags, those before the file names; the coverage flag (stop.cpp's branch hook) is
-    // left out, as a native program has nothing to call.
+    // left out, as a native program has nothing to call, and so are WebAssembly's linker flags.
     flags ??= (await tab.evaluate(() => document.getElementById('command').textContent))
         .trim()
         .split(/\s+/)
-        .filter((word) => word.startsWith('-') && !word.startsWith('-fsanitize-coverage') && word !== '-o');
+        .filter(
+            (word) =>
+                word.startsWith('-') &&
+                !word.startsWith('-fsanitize-coverage') &&
+                !word.startsWith('-Wl,') &&
+                word !== '-o',
+        );
     await tab.evaluate(() => document.getElementById('edit').click());
     natives.push(native());
     cold.push(await press_to_table(tab));
@@ -96,8 +116,15 @@ for (let run = 0; run < 3; ++run) {
         warm.push(await press_to_table(tab));
     }
     peaks.push(renderer_peak(browser.process().pid));
+    natives.push(native());
+    again.push(await press_to_table(await open_page(browser, server.url)));
+    await browser.close();
+    browser = await launch();
+    natives.push(native());
+    restarted.push(await press_to_table(await open_page(browser, server.url)));
     await browser.close();
     await server.close();
+    rmSync(profile, { recursive: true });
 }
 rmSync(scratch, { recursive: true });
 
@@ -115,6 +142,8 @@ console.log(`native clang++ ${flags.join(' ')}: median ${native_median.toFixed(3
 for (const [name, runs] of [
     ['first run', cold],
     ['an edit', warm],
+    ['a return visit, a new tab', again],
+    ['a return visit, the browser restarted', restarted],
 ]) {
     console.log(`${name}, press to table: ${said(runs.map(([table]) => table))}`);
     console.log(`${name}, press to its words: ${said(runs.map(([, words]) => words))}`);

@@ -1,6 +1,7 @@
 // Pictures of the hosted page's editor, from a real build, in headless Chromium: the int edit run
 // (edit-int.png: desktop, the whole page) and a compile error (edit-error.png: the editor), into
-// the folder given; with a third argument, the int edit also at 390 px (the editor), dark and in print there.
+// the folder given; with a third argument, the int edit also at 390 px (the editor), dark and in
+// print there, and what is in view after the press, on a desktop and at 390 px.
 // Usage: node docs/edit-screenshots.mjs build/web/pointer-stride-*-web-host docs [FOLDER]
 // CHROMIUM names the browser, chromium on PATH by default.
 import { readFileSync } from 'node:fs';
@@ -19,14 +20,14 @@ const browser = await puppeteer.launch({
     args: [...chromium_flags, '--hide-scrollbars'],
 });
 
-async function shoot(file, text, viewport, { scheme = 'light', media = '', editor = false } = {}) {
+async function shoot(file, text, viewport, { scheme = 'light', media = '', editor = false, seen = false } = {}) {
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
     await emulate_media(tab, { print: media === 'print', scheme });
     await tab.goto(server.url, { waitUntil: 'load' });
     await tab.evaluate(() => document.getElementById('edit').click());
     await run_edit(tab, text);
-    await (editor ? await tab.$('#editing') : tab).screenshot({ path: file, fullPage: !editor });
+    await (editor ? await tab.$('#editing') : tab).screenshot({ path: file, fullPage: !editor && !seen });
     await tab.close();
     console.log(file);
 }
@@ -42,6 +43,9 @@ await shoot(
 );
 if (more) {
     await shoot(`${more}/edit-int-phone.png`, int_edit, phone, { editor: true });
+    // What is in view after the press, as the learner sees it.
+    await shoot(`${more}/edit-int-seen.png`, int_edit, { width: 1280, height: 900 }, { seen: true });
+    await shoot(`${more}/edit-int-phone-seen.png`, int_edit, phone, { seen: true });
     await shoot(`${more}/edit-int-dark.png`, int_edit, { width: 1280, height: 900 }, { scheme: 'dark' });
     await shoot(
         `${more}/edit-int-print.png`,
