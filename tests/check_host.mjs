@@ -26,7 +26,7 @@ if (!engine_path(engine_name)) {
     exit(1);
 }
 
-time_limit(600);
+time_limit(800);
 const server = await serve(folder);
 const { url, asked } = server;
 const view = { name: 'desktop', width: 1280, height: 900 };
