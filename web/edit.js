@@ -212,7 +212,7 @@ function compile(source) {
                 byId('fetching').hidden = true;
                 limit(() =>
                     halt(
-                        `Clang was still at work after ${compileLimit} seconds, so it was stopped: does a template or an #include repeat without end?`,
+                        `Clang was still at work after ${compileLimit} seconds, so it was stopped: does a template or an #include repeat without end, or is this machine busy?`,
                     ),
                 );
             } else if (data.type === 'compiled') {
