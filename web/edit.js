@@ -1,8 +1,9 @@
 // The hosted page's editor. main.cpp, changed here, is compiled in a worker by Clang built for
 // WebAssembly (compile.js) and run in a worker of its own under a WASI shim (run.js); the page
-// then shows the new run as it shows the built program's (render.js). A learner's program is
-// untrusted: it is stopped after a time or once it has printed enough, and what it prints is only
-// ever shown as text.
+// then shows the new run as it shows the built program's (render.js). A learner's source and
+// program are untrusted: Clang and the program are each stopped after a time, or by Stop, what
+// they say or print is cut at a limit and only ever shown as text, and nothing they do loses the
+// edit, which the browser keeps, and a link can carry (link.js).
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from './limits.js';
 import { linkFragment, linkedSource } from './link.js';
 import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
