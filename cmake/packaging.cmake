@@ -24,9 +24,44 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+
+# The programs cpack needs for each kind of package, each as program:Debian package. The tests
+# that make packages take the same lists.
+set(make_deb dpkg-shlibdeps:dpkg-dev file:file)
+set(make_rpm rpmbuild:rpm)
+set(make_tgz python3:python3)
+set(make_zip python3:python3)
+set(packages_missing "")
+foreach(generator IN LISTS pointer_stride_package)
+    string(TOLOWER ${generator} kind)
+    foreach(tool IN LISTS make_${kind})
+        string(REGEX REPLACE ":.*" "" program "${tool}")
+        string(REGEX REPLACE ".*:" "" debian "${tool}")
+        string(MAKE_C_IDENTIFIER "${program}" variable)
+        string(TOUPPER "${variable}_PROGRAM" variable)
+        find_program(${variable} ${program})
+        if(NOT ${variable})
+            list(APPEND packages_missing ${debian})
+        endif()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES packages_missing)
+# Without them cpack would stop halfway, with a package made and the next one's error in its own
+# words ("file utility is not available"); it stops before the first of this tree's kinds
+# instead, saying what to install.
+set(packages_stop "")
+if(packages_missing)
+    list(JOIN packages_missing " " packages_missing)
+    set(packages_stop "cpack here needs Debian's ${packages_missing} (as root: apt-get install ${packages_missing})")
+    message(STATUS "No packages: ${packages_stop}")
+endif()
+string(REPLACE ";" "|" packages_kinds "${pointer_stride_package}")
 # cpack dates every file by the source date, as the build does, unless its caller sets another;
 # and in UTC, since a ZIP keeps DOS times, which are local.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT [[
+if(CPACK_GENERATOR MATCHES "^(@packages_kinds@)$" AND NOT "@packages_stop@" STREQUAL "")
+    message(FATAL_ERROR "@packages_stop@")
+endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} @source_date_epoch@)
 endif()
@@ -56,7 +91,6 @@ if("DEB" IN_LIST pointer_stride_package)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/deb_members.cmake)
     set(CPACK_POINTER_STRIDE_AR ${CMAKE_AR})
 elseif(pointer_stride_package MATCHES "TGZ|ZIP")
-    find_program(PYTHON3_PROGRAM python3)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack/archive_owner.cmake)
     set(CPACK_POINTER_STRIDE_PYTHON ${PYTHON3_PROGRAM})
 endif()

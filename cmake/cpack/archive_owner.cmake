@@ -4,9 +4,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(NOT package MATCHES "\\.(tar\\.gz|zip)$")
         continue()
     endif()
-    if(NOT CPACK_POINTER_STRIDE_PYTHON)
-        message(FATAL_ERROR "python3 is needed to make ${package} owned by root")
-    endif()
     execute_process(
         COMMAND ${CPACK_POINTER_STRIDE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/archive_owner.py ${package}
         COMMAND_ERROR_IS_FATAL ANY)

@@ -11,6 +11,7 @@ import { argv, exit, stderr, stdout } from 'node:process';
 import { pathToFileURL } from 'node:url';
 import { chromium_flags, chromium_name } from './chromium.mjs';
 
+const seconds = 120;
 const profile = mkdtempSync(join(tmpdir(), 'pointer-stride-chromium.'));
 const browser = spawnSync(
     chromium_name,
@@ -21,7 +22,9 @@ const browser = spawnSync(
         '--dump-dom',
         pathToFileURL(resolve(argv[2])).href,
     ],
-    { encoding: 'utf8' },
+    // A page shows its status in a second or so; a Chromium that hangs is ended well before
+    // ctest would end the test, and says so.
+    { encoding: 'utf8', timeout: seconds * 1000, killSignal: 'SIGKILL' },
 );
 rmSync(profile, { recursive: true, force: true });
 
@@ -39,6 +42,10 @@ const text = (id) => {
 };
 // Its own failures in one line each, as a program's: the browser that did not start, or a page
 // that showed no status, with the browser's last words.
+if (browser.error?.code === 'ETIMEDOUT') {
+    stderr.write(`page.mjs: ${chromium_name} had shown no page after ${seconds} s, and was ended\n`);
+    exit(125);
+}
 if (browser.error) {
     stderr.write(`page.mjs: cannot start ${chromium_name}: ${browser.error.message}\n`);
     exit(125);

@@ -11,15 +11,16 @@
 // its WebDriver (WebKitWebDriver, which opens MiniBrowser) through selenium-webdriver, in an X
 // server of its own (Xvfb).
 // CHROMIUM, FIREFOX and WEBKIT_WEBDRIVER name the programs; found on PATH by default.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { constants } from 'node:os';
-import { env } from 'node:process';
+import { env, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities } from 'selenium-webdriver';
 import { waitForServer } from 'selenium-webdriver/http/util.js';
 import { chromium_flags, chromium_path, on_path } from '../../cmake/runners/chromium.mjs';
+import { engine_names, older, oldest } from './versions.mjs';
 
 // The program each engine needs, or null where this machine has none.
 export function engine_path(name) {
@@ -28,6 +29,19 @@ export function engine_path(name) {
         firefox: () => on_path(env.FIREFOX || 'firefox-esr') || on_path('firefox'),
         webkit: () => on_path('Xvfb') && on_path(env.WEBKIT_WEBDRIVER || 'WebKitWebDriver'),
     }[name]();
+}
+
+// An engine older than the checks support ends the check as skipped (ctest's SKIP_RETURN_CODE),
+// saying which version it found.
+export const skip_status = 77;
+function refuse_older(name, version) {
+    if (older(version, oldest[name])) {
+        console.log(
+            `skipped: every check in ${engine_names[name]}: this is ${engine_names[name]} ${version}, ` +
+                `and the oldest these checks support is ${oldest[name]}`,
+        );
+        exit(skip_status);
+    }
 }
 
 // A puppeteer page as a tab, with what it asked for and logged.
@@ -138,6 +152,11 @@ async function chromium(url) {
 // the favicon from data: as a request, which it is not: what is in the page is left out of the
 // log, for both puppeteer's engines.
 async function firefox(url) {
+    // "Mozilla Firefox 153.9.0esr"
+    refuse_older(
+        'firefox',
+        execFileSync(engine_path('firefox'), ['--version'], { encoding: 'utf8' }).trim().split(' ').pop(),
+    );
     const browsers = new Map();
     const launch = async (prefs) => {
         const key = JSON.stringify(prefs);
@@ -296,6 +315,7 @@ async function webkit(url) {
                 .setBrowserName('MiniBrowser')
                 .set('webkitgtk:browserOptions', { args: ['--automation', ...args] });
             const browser = await new_session(capabilities);
+            refuse_older('webkit', (await browser.getCapabilities()).get('browserVersion'));
             // A script may take its time (the hosted page compiles a program in one), on a busy
             // machine too: longer than WebDriver's 30 s.
             await browser.manage().setTimeouts({ script: 600000 });

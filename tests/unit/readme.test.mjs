@@ -1,4 +1,5 @@
-// The README's figures of the hosted page's limits and the page's size are web/limits.js's.
+// The README's figures of the hosted page's limits and the page's size are web/limits.js's, and
+// the oldest engines it names are the checks' own.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
@@ -11,6 +12,7 @@ import {
     sourceLimit,
     timeLimit,
 } from '../../web/limits.js';
+import { oldest } from '../browser/versions.mjs';
 
 const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8').replace(/\s+/g, ' ');
 
@@ -23,4 +25,9 @@ test("the README states the editor's limits and the page's size as web/limits.js
     assert.equal(Number(/for a `main.cpp` of up to (\d+) KiB/.exec(readme)?.[1]), sourceLimit / 1024);
     assert.equal(Number(/what it says is cut after (\d+) KiB/.exec(readme)?.[1]), messageLimit / 1024);
     assert.equal(Number(/up to (\d+) KiB of it\)/.exec(readme)?.[1]), sourceLimit / 1024);
+});
+
+test("the README names the oldest Firefox ESR and WebKitGTK the page's checks support", () => {
+    assert.equal(/Firefox ESR ([\d.]+) or later/.exec(readme)?.[1], oldest.firefox);
+    assert.equal(/WebKitGTK ([\d.]+) or later/.exec(readme)?.[1], oldest.webkit);
 });
