@@ -1,9 +1,10 @@
 # Runs the Windows test programs under Wine, in a prefix of the build tree's own, so no test
 # depends on the user's ~/.wine and nothing of the build reaches it.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    find_program(WINE_PROGRAM wine REQUIRED)
-    find_program(WINEBOOT_PROGRAM wineboot REQUIRED)
-    find_program(WINESERVER_PROGRAM wineserver REQUIRED)
+    include(${PROJECT_SOURCE_DIR}/cmake/needs.cmake)
+    needs(WINE_PROGRAM NAMES wine)
+    needs(WINEBOOT_PROGRAM NAMES wineboot)
+    needs(WINESERVER_PROGRAM NAMES wineserver)
     set(wine_prefix ${PROJECT_BINARY_DIR}/wine)
     # No Mono or Gecko: the tests need neither, and a new prefix would otherwise offer to fetch them.
     set(wine_env WINEPREFIX=${wine_prefix} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)

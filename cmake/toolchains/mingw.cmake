@@ -7,8 +7,9 @@ endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_TRIPLET)
 set(CMAKE_SYSTEM_NAME Windows)
 # The posix thread model: the win32 one has no std::mutex, which GoogleTest needs.
-set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
+include(${CMAKE_CURRENT_LIST_DIR}/../needs.cmake)
+needs(CMAKE_C_COMPILER NAMES ${MINGW_TRIPLET}-gcc-posix)
+needs(CMAKE_CXX_COMPILER NAMES ${MINGW_TRIPLET}-g++-posix)
 # A static runtime, so an .exe runs with no MinGW DLL beside it; no link time in the PE header,
 # so the same source links to the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
