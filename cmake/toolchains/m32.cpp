@@ -2,4 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
-int main() { std::puts("32"); }
+int main()
+{
+    std::puts("32");
+}
