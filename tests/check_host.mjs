@@ -259,11 +259,21 @@ for (const [name, text, holds, stop] of cases) {
         // after the stop is the loop's.
         for (let waited = 0; waited < 30 && (await cpu_in(engine, 1)) > 0.3; ++waited);
     }
-    const shown = name === 'the int edit' ? cold : await run_edit(tab, text, stop);
+    let shown = name === 'the int edit' ? cold : await run_edit(tab, text, stop);
+    if (shown.state.includes('Clang stopped short')) {
+        // The engine could not give Clang what it needed this time (memory, say), and the page
+        // said so and ended that worker: as a learner would, the check presses again, once.
+        console.log(`note: ${name}: ${shown.state} Pressed again.`);
+        shown = await run_edit(tab, text, stop);
+    }
     if (name.startsWith('the int edit after')) {
         warm.push(shown.seconds);
     }
-    check(holds(shown) && shown.code === text, told(name, shown, text));
+    const held = holds(shown) && shown.code === text;
+    check(held, told(name, shown, text));
+    if (!held && shown.diagnostics) {
+        console.log(`  what Clang said: ${shown.diagnostics.slice(0, 600)}`);
+    }
     if (name === 'a loop that never ends') {
         // A stopped program leaves nothing running: the engine is about idle in the seconds after.
         const busy = await cpu_in(engine, 3);

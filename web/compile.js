@@ -9,6 +9,8 @@
 //   { type: 'compiling' }               Clang has started: the page's time limit counts from here;
 //   { type: 'compiled', diagnostics, cut, wasm }  what Clang said, up to messageLimit bytes (cut
 //                                       if it said more), and the program, or null;
+//   { type: 'failed', reason }          Clang could not run to its end here (the engine out of
+//                                       memory for it, say): a new worker may;
 //   { type: 'arrays', arrays }          then, for a program, the arrays main.cpp declares
 //                                       (readArrays', model.js), or null where Clang could not
 //                                       say: asked for while the page runs the program.
@@ -60,8 +62,13 @@ onmessage = async ({ data: { source, command, facts } }) => {
         const wasm = files['main.wasm'];
         postMessage({ type: 'compiled', diagnostics: said, cut: room < 0, wasm }, [wasm.buffer]);
     } catch (error) {
-        // Clang's own exit, with its reasons said above, or a failure of its own.
-        postMessage({ type: 'compiled', diagnostics: said || String(error), cut: room < 0, wasm: null });
+        // Clang's own exit, with its reasons said above, carries the files it left; anything
+        // else is the engine's, not main.cpp's.
+        if (error.files) {
+            postMessage({ type: 'compiled', diagnostics: said, cut: room < 0, wasm: null });
+        } else {
+            postMessage({ type: 'failed', reason: String(error.message || error) });
+        }
         return;
     }
     // The IR comes on standard output, in many small writes: the compiler's files in memory grow

@@ -229,6 +229,8 @@ function compile(source) {
             } else if (data.type === 'arrays') {
                 clearTimeout(timer);
                 told(data.arrays);
+            } else if (data.type === 'failed') {
+                halt(`Clang stopped short in this browser (${data.reason}); Compile and run tries again.`);
             } else {
                 halt(`the compiler could not be fetched (${data.reason}); with the connection back, run it again.`);
             }
