@@ -20,6 +20,7 @@ import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities } from 'selenium-webdriver';
 import { waitForServer } from 'selenium-webdriver/http/util.js';
 import { chromium_flags, chromium_path, on_path } from '../../cmake/runners/chromium.mjs';
+import { skipped } from './checks.mjs';
 import { engine_names, older, oldest } from './versions.mjs';
 
 // The program each engine needs, or null where this machine has none.
@@ -33,12 +34,12 @@ export function engine_path(name) {
 
 // An engine older than the checks support ends the check as skipped (ctest's SKIP_RETURN_CODE),
 // saying which version it found.
-export const skip_status = 77;
+const skip_status = 77;
 function refuse_older(name, version) {
     if (older(version, oldest[name])) {
-        console.log(
-            `skipped: every check in ${engine_names[name]}: this is ${engine_names[name]} ${version}, ` +
-                `and the oldest these checks support is ${oldest[name]}`,
+        skipped(
+            `every check in ${engine_names[name]}`,
+            `this is ${engine_names[name]} ${version}, and the oldest these checks support is ${oldest[name]}`,
         );
         exit(skip_status);
     }
