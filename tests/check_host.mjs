@@ -259,13 +259,7 @@ for (const [name, text, holds, stop] of cases) {
         // after the stop is the loop's.
         for (let waited = 0; waited < 30 && (await cpu_in(engine, 1)) > 0.3; ++waited);
     }
-    let shown = name === 'the int edit' ? cold : await run_edit(tab, text, stop);
-    if (shown.state.includes('Clang stopped short')) {
-        // The engine could not give Clang what it needed this time (memory, say), and the page
-        // said so and ended that worker: as a learner would, the check presses again, once.
-        console.log(`note: ${name}: ${shown.state} Pressed again.`);
-        shown = await run_edit(tab, text, stop);
-    }
+    const shown = name === 'the int edit' ? cold : await run_edit(tab, text, stop);
     if (name.startsWith('the int edit after')) {
         warm.push(shown.seconds);
     }

@@ -12,7 +12,8 @@
 //     { when, after }, Stop pressed after seconds from the moment the status line begins with
 //     when: 'Compiling' or 'Running'), and what the page then shows, with the seconds from the press to
 //     the table (table_seconds) and to the end (seconds), and the longest the page's main thread
-//     left a 10 ms timer waiting past its time (longest_pause, in seconds).
+//     left a 10 ms timer waiting past its time (longest_pause, in seconds); pressed again, once,
+//     where the page says Clang stopped short in this browser.
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -77,7 +78,7 @@ export async function serve(folder) {
     return { ...server, asked, bytes };
 }
 
-export const run_edit = (tab, text, stop = null) =>
+const pressed = (tab, text, stop) =>
     tab.evaluate(
         async (text, stop) => {
             const code = document.getElementById('code');
@@ -135,3 +136,15 @@ export const run_edit = (tab, text, stop = null) =>
         text,
         stop,
     );
+
+// Where the engine could not give Clang what it needed this time (WebKitGTK's has, now and then,
+// in runs that pass the next time), the page says so, ends that worker and asks for another press:
+// as a learner would, the check presses again, once, and says so.
+export async function run_edit(tab, text, stop = null) {
+    const shown = await pressed(tab, text, stop);
+    if (!shown.state.includes('Clang stopped short')) {
+        return shown;
+    }
+    console.log(`note: ${shown.state} Pressed again.`);
+    return pressed(tab, text, stop);
+}
