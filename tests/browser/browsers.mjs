@@ -32,8 +32,8 @@ export function engine_path(name) {
     }[name]();
 }
 
-// An engine older than the checks support ends the check as skipped (ctest's SKIP_RETURN_CODE),
-// saying which version it found.
+// An engine older than the checks support ends the check as skipped, saying which version it
+// found: with the status tests/CMakeLists.txt gives ctest as SKIP_RETURN_CODE.
 const skip_status = 77;
 function refuse_older(name, version) {
     if (older(version, oldest[name])) {
