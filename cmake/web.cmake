@@ -69,7 +69,8 @@ function(add_page)
             -P ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake
         DEPENDS ${arg_TARGET} ${ir} ${web_dir}/page.html.in ${arg_SOURCE}
             ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web/facts.mjs
-            ${PROJECT_SOURCE_DIR}/cmake/web/wasm-text.mjs ${web_dir}/model.js ${web_dir}/wasm-text.js
+            ${PROJECT_SOURCE_DIR}/cmake/web/wasm-text.mjs ${web_dir}/model.js ${web_dir}/ir.js
+            ${web_dir}/wasm-text.js
         VERBATIM)
     add_custom_target(${arg_TARGET}-page ALL DEPENDS ${arg_OUTPUT})
 endfunction()

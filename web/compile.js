@@ -11,12 +11,12 @@
 //                                       if it said more), and the program, or null;
 //   { type: 'failed', reason }          Clang could not run to its end here (the engine out of
 //                                       memory for it, say): a new worker may;
-//   { type: 'arrays', arrays }          then, for a program, the arrays main.cpp declares
-//                                       (readArrays', model.js), or null where Clang could not
-//                                       say: asked for while the page runs the program.
+//   { type: 'facts', program }          then, for a program, what the compiler recorded of what it
+//                                       prints (readProgram's, ir.js), or null where Clang could
+//                                       not say: asked for while the page runs the program.
 import { runClang } from './clang/bundle.js';
 import { messageLimit } from './limits.js';
-import { readArrays } from './model.js';
+import { readProgram } from './ir.js';
 
 function concatenated(chunks) {
     const whole = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
@@ -75,7 +75,7 @@ onmessage = async ({ data: { source, command, facts } }) => {
     // by a copy of the whole at each write, which for a program that includes <iostream> took 50
     // seconds where this takes 7.
     const chunks = [];
-    const arrays = await runClang(
+    const program = await runClang(
         facts.trim().split(/\s+/),
         { 'main.cpp': source },
         {
@@ -84,8 +84,8 @@ onmessage = async ({ data: { source, command, facts } }) => {
             decodeASCII: false,
         },
     ).then(
-        () => readArrays(new TextDecoder().decode(concatenated(chunks))),
+        () => readProgram(new TextDecoder().decode(concatenated(chunks))),
         () => null,
     );
-    postMessage({ type: 'arrays', arrays });
+    postMessage({ type: 'facts', program });
 };

@@ -32,11 +32,12 @@ editing.hidden = typeof WebAssembly !== 'object';
 const served = location.protocol !== 'file:';
 byId('edit-tools').hidden = !served;
 
-// The built program: its source and its arrays, as the build put them in the page, and its run,
+// The built program: its source and what the compiler recorded of it, as the build put them in
+// the page, and its run,
 // as the page's own script tells it once it has shown it.
 const built = {
     source: byId('source').textContent,
-    arrays: JSON.parse(byId('program-arrays').textContent),
+    program: JSON.parse(byId('program-facts').textContent),
     ran: null,
 };
 document.addEventListener('pointer-stride:built', ({ detail }) => {
@@ -163,9 +164,9 @@ let stopWork = null;
 const stop = (why) => stopWork?.(why);
 
 let compiler = null;
-// Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, arrays }, or { failed:
-// why } where the compiler could not be fetched or was stopped. arrays is a promise of what the
-// compiler then tells of them (readArrays', or null where it could not), which the worker works
+// Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, program }, or { failed:
+// why } where the compiler could not be fetched or was stopped. program is a promise of what the
+// compiler then records of it (readProgram's, or null where it could not), which the worker works
 // out while the program runs. Each run of Clang has compileLimit seconds, after which its worker
 // is ended; a new one starts with the next compile.
 function compile(source) {
@@ -174,7 +175,7 @@ function compile(source) {
         const worker = compiler;
         const progress = byId('fetched');
         let told = () => {};
-        const arrays = new Promise((resolve) => {
+        const program = new Promise((resolve) => {
             told = resolve;
         });
         let timer = 0;
@@ -217,7 +218,7 @@ function compile(source) {
                     ),
                 );
             } else if (data.type === 'compiled') {
-                // A program's arrays come from a second run of Clang, which has a limit of its
+                // What the compiler records of a program comes from a second run of Clang, which has a limit of its
                 // own; where there is no program, there is no second run.
                 if (data.wasm) {
                     limit(end);
@@ -225,10 +226,10 @@ function compile(source) {
                     clearTimeout(timer);
                     told(null);
                 }
-                settle({ ...data, arrays, endFacts: end });
-            } else if (data.type === 'arrays') {
+                settle({ ...data, program, endFacts: end });
+            } else if (data.type === 'facts') {
                 clearTimeout(timer);
-                told(data.arrays);
+                told(data.program);
             } else if (data.type === 'failed') {
                 halt(`Clang stopped short in this browser (${data.reason}); Compile and run tries again.`);
             } else {
@@ -314,20 +315,25 @@ function showBeside(ran) {
     byId('edit-errors').hidden = !ran?.stderr;
 }
 
-// Shows a run, and says how it went, with the sizes where there is a table. An edited run's
-// output is on the page already when its arrays are known: that part is not drawn again, as a
-// long output takes a while to lay out.
-function show(ran, arrays, printed = false) {
-    const shown = describeRun(ran, arrays, limits);
+// Shows a run, and says how it went, with the sizes where there is a column to explain. An edited
+// run's output is on the page already when the compiler's record of it is known: that part is not
+// drawn again, as a long output takes a while to lay out.
+function show(ran, program, printed = false) {
+    const shown = describeRun(ran, program, limits);
     if (printed) {
         showDeclared(shown.arrays);
         showExplained(shown);
     } else {
         render(shown);
     }
-    if (shown.table) {
-        const sizes = shown.columns.map(({ size, type }) => `${bytesWord(size)} per ${type}`);
-        return `${shown.ending} What it printed, its sizes and the picture above are the edited program's: ${sizes.join(', ')}.`;
+    const followed = shown.columns.filter((column) => !column.why);
+    if (followed.length) {
+        const sizes = followed.map(({ size, type }) => `${bytesWord(size)} per ${type ?? 'element'}`);
+        const unfollowed = shown.columns.length - followed.length;
+        const left = unfollowed
+            ? ` The page cannot follow ${unfollowed} of its ${shown.columns.length} columns: it says why above.`
+            : '';
+        return `${shown.ending} What it printed, its sizes and the picture above are the edited program's: ${sizes.join(', ')}.${left}`;
     }
     return [shown.ending, shown.unexplained].filter(Boolean).join(' ');
 }
@@ -387,21 +393,21 @@ compileButton.addEventListener('click', async () => {
             return;
         }
         // What it printed comes at once; what the page says of it, once the compiler has told of
-        // its arrays (a second run of Clang, which may still be at work), and nothing until then.
-        const printed = describeRun(ran, [], limits);
+        // it (a second run of Clang, which may still be at work), and nothing until then.
+        const printed = describeRun(ran, { prints: [] }, limits);
         showPrinted(printed);
-        showExplained({ ...printed, table: null, unexplained: '' });
+        showExplained({ ...printed, columns: [], unexplained: '' });
         showBeside(ran);
         inView();
-        state.textContent = 'Reading its arrays\u2026';
-        // Stop, now, ends that second run of Clang: the page then says nothing of the arrays.
+        state.textContent = 'Reading what the compiler recorded of it\u2026';
+        // Stop, now, ends that second run of Clang: the page then says nothing of the program.
         stopWork = compiled.endFacts;
-        const arrays = await compiled.arrays;
+        const program = await compiled.program;
         stopWork = null;
         if (!current()) {
             return;
         }
-        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, arrays, true);
+        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, program, true);
     } finally {
         busy(false);
         if (current()) {
@@ -420,7 +426,7 @@ byId('reset').addEventListener('click', () => {
     showDiagnostics('', false);
     showLines(new Set());
     showBeside(null);
-    show(built.ran, built.arrays);
+    show(built.ran, built.program);
     state.textContent = 'Back to the program as built, and what it printed.';
     code.focus();
 });

@@ -4,147 +4,9 @@
 
 export const bytesWord = (count) => `${count} ${count === 1 ? 'byte' : 'bytes'}`;
 
-// An address as a number: BigInt, since a 64-bit one may need more bits than a double keeps.
-const value = (hex) => BigInt(`0x${hex}`);
-
-// The printed table: a header and the rows "pointer +n: ADDRESS ADDRESS" for n = 0, 1, 2 and on
-// (two rows at least), each column stepping by one size: { addresses: [[left, right] for each
-// row], sizes: [left, right] }, or null for text of any other form.
-export function readTable(text) {
-    const lines = text.split('\n');
-    if (lines.length < 4 || lines[lines.length - 1] !== '') {
-        return null;
-    }
-    const rows = lines.slice(1, -1).map((line) => /^pointer \+(\d+): +([0-9A-F]+) +([0-9A-F]+)$/.exec(line));
-    if (rows.includes(null)) {
-        return null;
-    }
-    const addresses = rows.map((row) => [row[2], row[3]]);
-    const offset = (n, side) => value(addresses[n][side]) - value(addresses[0][side]);
-    const sizes = [0, 1].map((side) => Number(offset(1, side)));
-    const stepped = rows.every(
-        (row, n) =>
-            Number(row[1]) === n && sizes.every((size, side) => size > 0 && offset(n, side) === BigInt(n * size)),
-    );
-    return stepped ? { addresses, sizes } : null;
-}
-
-// The arrays main.cpp declares, as the compiler's debug information tells them (Clang's LLVM IR,
-// built with -g -S -emit-llvm): [{ name, line, count, type, size, pointee }] in the order of the
-// source, where type is the element's type as the compiler names it, or null where it has no
-// plain name; size its sizeof in bytes; and pointee, for an element that is a pointer, the type
-// it points to ('' where that has no plain name), or null. An array of arrays is one array of
-// count elements, each an array.
-export function readArrays(ir) {
-    const nodes = new Map();
-    for (const [, id, kind, fields] of ir.matchAll(/^!(\d+) = (?:distinct )?!(\w*)\((.*)\)$/gm)) {
-        nodes.set(id, { kind, fields });
-    }
-    for (const [, id, list] of ir.matchAll(/^!(\d+) = (?:distinct )?!\{(.*)\}$/gm)) {
-        nodes.set(id, { kind: 'tuple', fields: list });
-    }
-    const field = (node, key) =>
-        new RegExp(`(?:^|, )${key}: ("(?:[^"\\\\]|\\\\.)*"|[^,]+)`).exec(node?.fields ?? '')?.[1] ?? null;
-    const quoted = (text) => (text === null ? null : JSON.parse(text));
-    const node = (ref) => nodes.get(/^!(\d+)$/.exec(ref ?? '')?.[1]);
-    const unit = node(/^!llvm\.dbg\.cu = !\{(!\d+)/m.exec(ir)?.[1]);
-    // main.cpp, which may be more than one node, named from the folder of the compile or not.
-    const fileName = (ref) => {
-        const [name, folder] = ['filename', 'directory'].map((key) => quoted(field(node(ref), key)));
-        return name?.startsWith('/') ? name : `${folder}/${name}`;
-    };
-    const file = fileName(field(unit, 'file'));
-    // The element counts of an array type, outermost first.
-    const counts = (array) =>
-        (node(field(array, 'elements'))?.fields ?? '').split(', ').map((ref) => Number(field(node(ref), 'count')));
-    // A type's name, as C++ writes it, and its size in bits, each null where there is none, with
-    // the typedefs and qualifiers that have no size of their own looked through for it.
-    const describe = (ref, depth = 0) => {
-        const type = node(ref);
-        const tag = field(type, 'tag');
-        const size = Number(field(type, 'size')) || null;
-        if (ref === 'null' && depth > 0) {
-            return { name: 'void', size: null };
-        }
-        if (!type || depth > 32) {
-            return { name: null, size: null };
-        }
-        const base = () => describe(field(type, 'baseType'), depth + 1);
-        if (
-            type.kind === 'DIBasicType' ||
-            tag === 'DW_TAG_typedef' ||
-            /_(structure|class|union|enumeration)_type$/.test(tag)
-        ) {
-            return { name: quoted(field(type, 'name')), size: size ?? (tag === 'DW_TAG_typedef' ? base().size : null) };
-        }
-        if (tag === 'DW_TAG_pointer_type') {
-            const to = base();
-            return { name: to.name && `${to.name}*`, size, pointee: to.name ?? '' };
-        }
-        if (tag === 'DW_TAG_const_type' || tag === 'DW_TAG_volatile_type') {
-            const of = base();
-            const word = tag === 'DW_TAG_const_type' ? 'const' : 'volatile';
-            return {
-                name: of.name && (of.pointee === undefined ? `${word} ${of.name}` : `${of.name} ${word}`),
-                size: of.size,
-            };
-        }
-        if (tag === 'DW_TAG_array_type') {
-            const of = base();
-            return {
-                name:
-                    of.name &&
-                    `${of.name}${counts(type)
-                        .map((count) => `[${count}]`)
-                        .join('')}`,
-                size,
-            };
-        }
-        return { name: null, size };
-    };
-    // An array variable's type, through any typedef or qualifier of the array as a whole.
-    const arrayOf = (ref, depth = 0) => {
-        const type = node(ref);
-        const tag = field(type, 'tag');
-        if (tag === 'DW_TAG_array_type') {
-            return type;
-        }
-        return depth < 32 && /^DW_TAG_(typedef|const_type|volatile_type)$/.test(tag)
-            ? arrayOf(field(type, 'baseType'), depth + 1)
-            : null;
-    };
-    const arrays = [];
-    for (const variable of nodes.values()) {
-        // A parameter is a pointer, whatever its declaration says; a string literal has no name.
-        const array =
-            /^DI(Local|Global)Variable$/.test(variable.kind) &&
-            !field(variable, 'arg') &&
-            field(variable, 'name') &&
-            fileName(field(variable, 'file')) === file
-                ? arrayOf(field(variable, 'type'))
-                : null;
-        const [count, ...inner] = array ? counts(array) : [];
-        const whole = array && describe(field(array, 'baseType'));
-        if (!count || !whole?.size || Number(field(array, 'size')) % count) {
-            continue;
-        }
-        const element = inner.length
-            ? { name: whole.name && `${whole.name}${inner.map((n) => `[${n}]`).join('')}` }
-            : whole;
-        arrays.push({
-            name: quoted(field(variable, 'name')),
-            line: Number(field(variable, 'line')),
-            count,
-            type: element.name,
-            size: Number(field(array, 'size')) / count / 8,
-            pointee: element.pointee ?? null,
-        });
-    }
-    return arrays.sort((a, b) => a.line - b.line);
-}
-
-// How one step of a column reads in base 16, worked on the digits that change.
-export function hexStep(from, to, size, type) {
+// How one step of a column reads in base 16, worked on the digits that change: from and to are
+// rows 0 and 1, to the greater, and name the array the column steps through.
+export function hexStep(from, to, size, name) {
     let start = 0;
     while (from[start] === to[start]) {
         ++start;
@@ -159,12 +21,7 @@ export function hexStep(from, to, size, type) {
     };
     const a = from.slice(start);
     const b = to.slice(start);
-    return (
-        'The addresses are written in hexadecimal, base 16: after 0 to 9 its digits go on with A to F for ten to ' +
-        'fifteen, and each place is worth 16 times the place to its right. ' +
-        `Row 1 of the ${type} column ends in \u2026${b}, row 0 in \u2026${a}: ${worth(b)} and ${worth(a)}, and ` +
-        `${parseInt(b, 16)} \u2212 ${parseInt(a, 16)} = ${size}.`
-    );
+    return `Row 1 of the ${name} column ends in \u2026${b}, row 0 in \u2026${a}: ${worth(b)} and ${worth(a)}, and ${parseInt(b, 16)} \u2212 ${parseInt(a, 16)} = ${size}.`;
 }
 
 // What the compiler said, counted: errors (fatal ones and the linker's among them) and warnings;
@@ -240,12 +97,12 @@ export function diagnosticWords({ error, warning, lines, undefinedNames = [] }) 
 const numberWords = ['no', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];
 const numberWord = (count) => numberWords[count] ?? String(count);
 
-// The arrays main.cpp declares (readArrays'), in words, as parts: text, and { code } for a name
-// or a type, which the page shows as code: "shorts, an array of four short, and doubles, one of
-// four double".
+// The arrays that the printed columns step through, in words, as parts: text, and { code } for a
+// name or a type, which the page shows as code: "shorts, an array of four short, and doubles, one
+// of four double".
 export function declaredParts(arrays) {
     if (!arrays?.length) {
-        return [arrays ? 'no array' : 'arrays the compiler did not tell of'];
+        return [arrays ? 'no array that it prints the addresses of' : 'arrays the compiler did not tell of'];
     }
     const parts = [];
     arrays.forEach(({ name, count, type }, n) => {
@@ -256,61 +113,136 @@ export function declaredParts(arrays) {
     return parts.filter(Boolean);
 }
 
-const sides = ['left', 'right'];
+// A printed number as what it is: BigInt, since a 64-bit address may need more bits than a
+// double keeps.
+const number = (digits, base) => BigInt(base === 16 ? `0x${digits}` : base === 8 ? `0o${digits}` : digits);
 
-// Which array each printed column steps through: the one element type main.cpp declares an array
-// of whose size is the column's step, never the order of the declarations. { columns: [{ type,
-// size, count, pointee } for each column] } or, where a column fits no such type or more than
-// one, or where the compiler did not tell of the arrays (null), { unexplained: why }.
-export function followColumns(table, arrays) {
-    if (!arrays) {
-        return { unexplained: 'The compiler did not tell of the arrays.' };
-    }
-    // The arrays come from JSON in the built page: their keys are quoted, or closure would rename
-    // them.
+// What the run printed, read as the compiler's facts of the program tell (readPrints, ir.js): each
+// printed address column with its rows, in the order of the calls that print them and of their
+// arguments. A column is { array, type, size, count, pointee, line, ir, why, rows: [{
+// address (as printed), bytes (past row 0), index (the element it points to), past ('' inside
+// the array, 'end' one past its last element, 'beyond' or 'before'), lies (what another column's
+// array has there, as 'doubles[0]', or null) }], even (each row one element past the one above),
+// hex (one step in base 16, in words, or '') }; why says, for a column the page cannot follow,
+// why not, and it then has no rows.
+export function readColumns(stdout, prints) {
+    const found = prints.map((site) => [...stdout.matchAll(new RegExp(site['pattern'], 'g'))]);
+    // Two calls whose words match the same text cannot be told apart.
+    const spans = found.map((matches) => matches.map((match) => [match.index, match.index + match[0].length]));
+    const clashes = (k) =>
+        spans.some((other, j) => j !== k && other.some(([a, b]) => spans[k].some(([c, d]) => a < d && c < b)));
     const columns = [];
-    for (let side = 0; side < table.sizes.length; ++side) {
-        const size = table.sizes[side];
-        const fits = arrays.filter((array) => array['size'] === size);
-        const types = [...new Set(fits.map((array) => array['type']))];
-        const column = `The ${sides[side]}-hand column steps by ${bytesWord(size)}`;
-        if (!fits.length) {
-            return {
-                unexplained: `${column}, the size of no element of an array main.cpp declares: the page cannot say what it steps through.`,
+    prints.forEach((site, k) => {
+        for (const fact of site['columns']) {
+            const column = {
+                array: fact['array'] ?? null,
+                type: fact['type'] ?? null,
+                size: fact['size'] ?? null,
+                count: fact['count'] ?? null,
+                pointee: fact['pointee'] ?? null,
+                line: fact['line'] ?? site['line'],
+                ir: fact['ir'] ?? null,
+                why: fact['why'] ? `The compiler's record of it cannot be followed: ${fact['why']}.` : '',
+                rows: [],
+                even: false,
+                hex: '',
             };
+            columns.push(column);
+            if (column.why) {
+                continue;
+            }
+            if (!found[k].length || clashes(k)) {
+                column.why = found[k].length
+                    ? 'What prints it cannot be told apart from what another call prints.'
+                    : `Nothing it printed reads as the call on line ${site['line']} prints it.`;
+                continue;
+            }
+            const base = fact['base'];
+            const values = found[k].map((match) => number(match[fact['group']], base));
+            const counters = fact['counter'] ? found[k].map((match) => Number(match[fact['counter']])) : null;
+            const size = BigInt(column.size);
+            const first = values[0];
+            const startIndex = fact['start'] ?? 0;
+            if (values.some((value) => (value - first) % size !== BigInt(0))) {
+                column.why = `Its rows are not whole elements of ${bytesWord(column.size)} apart.`;
+                continue;
+            }
+            column.rows = found[k].map((match, n) => {
+                const steps = Number((values[n] - first) / size);
+                // Row 0's element: the pointer's start, n elements on where n is printed beside it.
+                const index = startIndex + (counters ? counters[0] : 0) + steps;
+                return {
+                    address: match[fact['group']],
+                    value: values[n],
+                    bytes: Number(values[n] - first),
+                    index,
+                    past: index < 0 ? 'before' : index < column.count ? '' : index === column.count ? 'end' : 'beyond',
+                    lies: null,
+                };
+            });
+            column.even = column.rows.every((row, n) => row.index === column.rows[0].index + n);
+            if (base === 16 && column.rows.length > 1 && column.rows[1].bytes > 0) {
+                const [from, to] = column.rows.map((row) => row.address.toUpperCase());
+                column.hex = hexStep(from.padStart(to.length, '0'), to, column.rows[1].bytes, column.array);
+            }
         }
-        if (types.length > 1 || types[0] === null) {
-            return {
-                unexplained: `${column}, the size of an element of ${fits.map((array) => array['name']).join(' and of ')}: the page cannot tell which it shows.`,
-            };
+    });
+    // Where a row points past its array, what another column's array has there.
+    const followed = columns.filter((column) => column.rows.length);
+    for (const column of followed) {
+        for (const row of column.rows.filter((one) => one.past)) {
+            for (const other of followed) {
+                const start = other.rows[0].value - BigInt(other.rows[0].index * other.size);
+                const offset = row.value - start;
+                if (other !== column && offset >= BigInt(0) && offset < BigInt(other.count * other.size)) {
+                    const index = Number(offset / BigInt(other.size));
+                    row.lies = `${other.array}[${index}]${offset % BigInt(other.size) ? ', inside it' : ''}`;
+                    break;
+                }
+            }
         }
-        columns.push({
-            type: types[0],
-            size,
-            count: Math.min(...fits.map((array) => array['count'])),
-            pointee: fits[0]['pointee'],
-        });
     }
-    return { columns };
+    for (const column of columns) {
+        for (const row of column.rows) {
+            delete row.value;
+        }
+    }
+    return columns;
 }
 
-// A run as the page shows it: { stdout, stderr, status (its words), arrays (readArrays'), table
-// (readTable's, or null), columns (followColumns', or null) and unexplained, why there is no
-// table to explain ('' where there is) }. The built program's run is always this; an edited
-// program's has more (describeRun).
-export function exitedRun(stdout, stderr, status, arrays) {
-    const shown = { stdout, stderr, status: String(status), arrays, table: readTable(stdout), columns: null };
-    const followed = shown.table
-        ? followColumns(shown.table, arrays)
-        : {
-              unexplained:
-                  "What it printed is not a table of addresses like the built program's: a header, then rows " +
-                  '"pointer +n:" of two evenly stepping addresses.',
-          };
-    shown.columns = followed.columns || null;
-    shown.unexplained = followed.unexplained ? `${followed.unexplained} The sizes and the picture are left out.` : '';
-    if (!shown.columns) {
-        shown.table = null;
+// The lesson's arrays: those a followed column steps through, once each, in the order of the
+// columns.
+export const lessonArrays = (columns) => {
+    const arrays = [];
+    // (No destructuring in a for...of: Debian 12's Emscripten optimises it away.)
+    for (const column of columns) {
+        if (!column.why && !arrays.some((one) => one.name === column.array)) {
+            arrays.push({ name: column.array, count: column.count, type: column.type });
+        }
+    }
+    return arrays;
+};
+
+// A run as the page shows it: { stdout, stderr, status (its words), arrays (the lesson's, for
+// declaredParts), columns (readColumns'), rows (the most any column has), unexplained (why no
+// column is explained, or '') }. program is { prints } as readProgram (ir.js) gives it, or null
+// where the compiler did not tell of the program. The built program's run is always this; an
+// edited program's has more (describeRun).
+export function exitedRun(stdout, stderr, status, program) {
+    const columns = program ? readColumns(stdout, program['prints']) : [];
+    const shown = {
+        stdout,
+        stderr,
+        status: String(status),
+        arrays: program ? lessonArrays(columns) : null,
+        columns,
+        rows: Math.max(0, ...columns.map((column) => column.rows.length)),
+        unexplained: '',
+    };
+    if (!program) {
+        shown.unexplained = 'The compiler did not tell of the program.';
+    } else if (!columns.length) {
+        shown.unexplained = 'It printed no address that the page can follow back to an array.';
     }
     return shown;
 }
@@ -340,7 +272,7 @@ const crashWords = {
 // stackPointer, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
 // words. For anything but 'exited' there is nothing to explain. (The keys are quoted for closure,
 // which would rename them.)
-export function describeRun(ran, arrays, limits) {
+export function describeRun(ran, program, limits) {
     const endings = {
         'exited': () => [String(ran.status), `It ran, with exit status ${ran.status}.`],
         'stopped': () => [
@@ -366,9 +298,9 @@ export function describeRun(ran, arrays, limits) {
         ],
     };
     const [status, ending] = endings[ran.end]();
-    const shown = { ...exitedRun(ran.stdout, ran.stderr, status, arrays), ending };
+    const shown = { ...exitedRun(ran.stdout, ran.stderr, status, program), ending };
     if (ran.end !== 'exited') {
-        Object.assign(shown, { table: null, columns: null, unexplained: '' });
+        Object.assign(shown, { columns: [], rows: 0, unexplained: '' });
     }
     return shown;
 }

@@ -22,7 +22,7 @@ Module['printErr'] = (line) => {
     stderr += `${line}\n`;
 };
 Module['onExit'] = (status) => {
-    const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-arrays').textContent));
+    const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-facts').textContent));
     showPrinted(run);
     // The rest of the page comes later than the program, and the rest of the run is shown only
     // once it is all there: showing it now would lay the page out while it is still being read.

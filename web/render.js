@@ -4,136 +4,221 @@
 // and each call starts afresh from the run it is given. render shows it all; the built page shows
 // what was printed as soon as the program has run (showPrinted), and the rest once the page is
 // whole (showExplained).
-import { bytesWord, declaredParts, hexStep } from './model.js';
+import { bytesWord, declaredParts } from './model.js';
 
 const byId = (id) => document.getElementById(id);
+const make = (tag, text = '') => {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    return element;
+};
+const code = (text) => make('code', text);
+const typeWords = (column) => column.type ?? 'a type with no plain name';
+// What a column's element is, in words: ", a pointer to double, which holds an address", or ''.
+const pointeeWords = ({ pointee }) =>
+    pointee === null ? '' : `, a pointer${pointee ? ` to ${pointee}` : ''}, which holds an address`;
 
-// The picture's elements n of each array, which row n of the bytes table marks while it has the
-// focus or the pointer, whichever comes and goes.
-function markRows(cells) {
+// Where a row of a column points: its element, or what lies past the array's end.
+function rowWords(column, row) {
+    if (!row.past) {
+        return `element [${row.index}] of ${column.array}, at ${row.address}`;
+    }
+    const there = row.lies ? `where ${row.lies} lies` : 'where no printed array lies';
+    const words = {
+        end: `one past the last element of ${column.array}, at ${row.address}, ${there}: a pointer the program may form and compare, but not read or write through`,
+        beyond: `${row.index - column.count + 1} elements past the end of ${column.array}, at ${row.address}, ${there}: even forming that pointer is undefined behaviour`,
+        before: `before the first element of ${column.array}, at ${row.address}, ${there}: undefined behaviour`,
+    };
+    return words[row.past];
+}
+
+// Each row of the bytes table marks, while it has the focus or the pointer, the elements its row
+// points to in the picture, and what lies where it points past an array, and says so.
+function markRows(cellsOf) {
     let focused = -1;
     let pointed = -1;
     const show = () => {
-        const said = [];
-        cells.forEach((pair, n) => {
-            const on = n === focused || n === pointed;
-            for (const cell of pair) {
-                cell.classList.toggle('marked', on);
-                cell.setAttribute('aria-current', String(on));
-            }
-            if (on) {
-                said.push(
-                    `element [${n}] of each array, at ${pair[0].dataset['address']} and ${pair[1].dataset['address']}`,
-                );
-            }
+        let said = '';
+        document.querySelectorAll('.array li').forEach((cell) => {
+            cell.classList.remove('marked');
+            cell.setAttribute('aria-current', 'false');
         });
-        byId('marked').textContent = said.length ? `Marked: ${said.join('; ')}.` : '';
+        for (const n of new Set([focused, pointed])) {
+            if (n < 0) {
+                continue;
+            }
+            const { cells, words } = cellsOf(n);
+            for (const cell of cells) {
+                cell.classList.add('marked');
+                cell.setAttribute('aria-current', 'true');
+            }
+            said = `Marked: pointer + ${n}: ${words.join('; ')}.`;
+        }
+        byId('marked').textContent = said;
     };
     show();
     return (line, n) => {
-        line.addEventListener('focus', () => {
+        const on = (event, set) => line.addEventListener(event, () => (set(), show()));
+        on('focus', () => {
             focused = n;
-            show();
-            cells[n][1].scrollIntoView({ block: 'nearest' });
+            const { cells } = cellsOf(n);
+            // (Not cells.at(-1): closure renames at.)
+            cells[cells.length - 1]?.scrollIntoView({ block: 'nearest' });
         });
-        line.addEventListener('blur', () => {
-            focused = -1;
-            show();
-        });
-        line.addEventListener('mouseenter', () => {
-            pointed = n;
-            show();
-        });
-        line.addEventListener('mouseleave', () => {
-            pointed = -1;
-            show();
-        });
+        on('blur', () => (focused = -1));
+        on('mouseenter', () => (pointed = n));
+        on('mouseleave', () => (pointed = -1));
     };
 }
 
 // Element n of one array in the picture: its index, its address, its bytes as squares and where
 // they lie from the array's start.
-function drawElement(side, n, address, size) {
-    const element = document.createElement('li');
-    element.id = `cell-${side}-${n}`;
-    element.dataset['address'] = address;
-    const squares = document.createElement('span');
+function drawElement(k, row, size) {
+    const element = make('li');
+    element.id = `cell-${k}-${row.index}`;
+    element.dataset['address'] = row.address;
+    const squares = make('span');
     squares.className = 'bytes';
     squares.setAttribute('aria-hidden', 'true');
     for (let i = 0; i < size; ++i) {
-        squares.appendChild(document.createElement('i'));
+        squares.appendChild(make('i'));
     }
-    const name = document.createElement('b');
-    name.textContent = `[${n}]`;
-    const code = document.createElement('code');
-    code.textContent = address;
-    const place = document.createElement('small');
-    const offset = n * size;
-    place.textContent = size === 1 ? `byte ${offset}` : `bytes ${offset} to ${offset + size - 1}`;
-    element.append(name, ' ', code, squares, place);
+    const offset = row.index * size;
+    const place = make('small', size === 1 ? `byte ${offset}` : `bytes ${offset} to ${offset + size - 1}`);
+    element.append(make('b', `[${row.index}]`), ' ', code(row.address), squares, place);
     return element;
 }
 
-// Each place the page names a column's type, its size or what a pointer element is, by the
-// column (data-type, data-size, data-pointee), and the rows printed (data-rows).
-function name(columns, rows) {
-    const fill = (key, words) =>
-        document.querySelectorAll(`[data-${key}]`).forEach((place) => {
-            place.textContent = words(columns[Number(place.getAttribute(`data-${key}`))]);
-        });
-    fill('type', (column) => column.type);
-    fill('size', (column) => bytesWord(column.size));
-    fill('pointee', ({ pointee }) =>
-        pointee === null ? '' : `, a pointer${pointee ? ` to ${pointee}` : ''}, which holds an address`,
-    );
-    document.querySelectorAll('[data-rows]').forEach((place) => {
-        place.textContent = `0 to ${rows - 1}`;
-    });
-    // Rows past an array's last element point past its end, where no element lies to draw.
-    const count = Math.min(...columns.map((column) => column.count));
-    byId('past-end').hidden = rows <= count;
-    byId('past-end').textContent =
-        `The arrays have ${count} elements, [0] to [${count - 1}]: from row ${count} on, the pointer points ` +
-        'past the last, where no element lies to draw.';
-    return count;
+// A column in words: what it steps through, by how much, and why, or why the page cannot say.
+function columnWords(column, k) {
+    const item = make('li');
+    item.dataset['column'] = String(k);
+    const name = column.array ? [code(column.array), ` (column ${k + 1})`] : [`Column ${k + 1}`];
+    if (column.why) {
+        item.append(...name, `, printed on line ${column.line}: the page cannot follow it. ${column.why}`);
+        return item;
+    }
+    const type = code(typeWords(column));
+    type.dataset['type'] = '';
+    const size = make('span', bytesWord(column.size));
+    size.dataset['size'] = '';
+    const step = column.even
+        ? [': each address is ', size, ' past the one above it, the size of one ', type, pointeeWords(column)]
+        : [
+              ': its rows lie whole elements of ',
+              size,
+              ' apart, each one ',
+              type,
+              pointeeWords(column),
+              ', as the bytes table shows',
+          ];
+    item.append(...name, ...step, '.');
+    if (column.ir) {
+        // What the compiler made of the step: n elements of the type, which the machine scales.
+        item.append(
+            ` Line ${column.line}'s `,
+            code('pointer + n'),
+            ' is, as the compiler wrote it, ',
+            code(column.ir),
+            `: n elements of one ${typeWords(column)} each, n \u00d7 ${bytesWord(column.size)} past the pointer.`,
+        );
+    }
+    const past = column.rows.filter((row) => row.past);
+    if (past.length) {
+        const said = make(
+            'span',
+            ` ${column.array} has ${column.count} elements, [0] to [${column.count - 1}]: ` +
+                past.map((row) => `row ${column.rows.indexOf(row)} points ${rowWords(column, row)}`).join('; ') +
+                '.',
+        );
+        said.className = 'past';
+        item.append(said);
+    }
+    if (column.hex) {
+        item.append(` ${column.hex}`);
+    }
+    return item;
 }
 
-function explain({ addresses }, columns) {
-    const sizes = columns.map((column) => column.size);
-    const count = name(columns, addresses.length);
-    byId('hex').textContent = hexStep(addresses[0][1], addresses[1][1], sizes[1], columns[1].type);
-    const body = document.querySelector('#bytes tbody');
-    const arrays = [byId('array-0'), byId('array-1')];
-    const cells = addresses.map((row, n) => row.map((address, side) => drawElement(side, n, address, sizes[side])));
-    const mark = markRows(cells);
-    cells.forEach((pair, n) => {
-        const line = body.insertRow();
-        line.tabIndex = 0;
-        const label = document.createElement('th');
-        label.scope = 'row';
-        label.textContent = `pointer + ${n}`;
-        line.appendChild(label);
-        const said = [`pointer + ${n}`];
-        sizes.forEach((size, side) => {
-            const shown = line.insertCell();
-            const total = document.createElement('span');
-            total.textContent = `+${bytesWord(n * size)}`;
-            shown.appendChild(total);
-            if (n > 0) {
-                const product = document.createElement('span');
-                product.textContent = `= ${n} \u00d7 ${size}`;
-                shown.append(' ', product);
+function explain({ columns, rows }) {
+    byId('rows').textContent = `0 to ${rows - 1}`;
+    byId('columns').append(...columns.map(columnWords));
+    const followed = columns.map((column, k) => [column, k]).filter(([column]) => column.rows.length);
+    const head = byId('bytes-head');
+    head.append(
+        make('th', 'row'),
+        ...followed.map(([column]) => {
+            const cell = make('th');
+            cell.scope = 'col';
+            cell.append(code(column.array), make('br'), code(typeWords(column)));
+            return cell;
+        }),
+    );
+    head.firstChild.scope = 'col';
+    const pictures = byId('pictures');
+    const cells = followed.map(([column, k]) => {
+        const title = make('p');
+        const type = code(typeWords(column));
+        type.dataset['type'] = '';
+        const size = make('span', bytesWord(column.size));
+        size.dataset['size'] = '';
+        title.append(code(column.array), ', of ', type, ': ', size, ' each');
+        const list = make('ol');
+        list.className = `array tone-${k % 6}`;
+        list.id = `array-${k}`;
+        // Each element a row points to, once, in the order of the array.
+        const drawn = new Map();
+        for (const row of column.rows.filter((one) => !one.past)) {
+            drawn.set(row.index, drawn.get(row.index) ?? drawElement(k, row, column.size));
+        }
+        list.append(...[...drawn].sort(([a], [b]) => a - b).map(([, cell]) => cell));
+        pictures.append(title, list);
+        return drawn;
+    });
+    // What row n marks: each column's element there, or what another column's array has there.
+    const cellsOf = (n) => {
+        const marked = { cells: [], words: [] };
+        followed.forEach(([column], j) => {
+            const row = column.rows[n];
+            if (!row) {
+                return;
             }
-            said.push(`${columns[side].type} +${bytesWord(n * size)}`);
-            if (n < count) {
-                arrays[side].appendChild(pair[side]);
+            marked.words.push(rowWords(column, row));
+            const lies = row.past ? /^(.*)\[(\d+)\]$/.exec(row.lies ?? '') : null;
+            const other = lies ? followed.findIndex(([one]) => one.array === lies[1]) : j;
+            const cell = cells[other]?.get(lies ? Number(lies[2]) : row.index);
+            if (cell) {
+                marked.cells.push(cell);
             }
         });
-        line.setAttribute('aria-label', said.join(', '));
-        if (n < count) {
-            mark(line, n);
+        return marked;
+    };
+    const mark = markRows(cellsOf);
+    const body = byId('bytes-body');
+    for (let n = 0; n < rows; ++n) {
+        const line = body.insertRow();
+        line.tabIndex = 0;
+        const label = make('th', `pointer + ${n}`);
+        label.scope = 'row';
+        line.appendChild(label);
+        const said = [`pointer + ${n}`];
+        for (const one of followed) {
+            const column = one[0];
+            const shown = line.insertCell();
+            const row = column.rows[n];
+            if (!row) {
+                continue;
+            }
+            const steps = row.bytes / column.size;
+            shown.appendChild(make('span', `+${bytesWord(row.bytes)}`));
+            if (n > 0) {
+                shown.append(' ', make('span', `= ${steps} \u00d7 ${column.size}`));
+            }
+            said.push(`${column.array} +${bytesWord(row.bytes)}${row.past ? ', past its end' : ''}`);
         }
-    });
+        line.setAttribute('aria-label', said.join(', '));
+        mark(line, n);
+    }
 }
 
 // What the program printed and its status.
@@ -160,16 +245,18 @@ export function showDeclared(arrays) {
     );
 }
 
-// The rest: for a table its sizes and picture, or why there are none.
+// The rest: for each column its words, bytes and picture, or why there are none.
 export function showExplained(run) {
-    document.querySelector('#bytes tbody').textContent = '';
-    byId('array-0').textContent = '';
-    byId('array-1').textContent = '';
-    byId('marked').textContent = '';
-    if (run.table) {
-        explain(run.table, run.columns);
+    for (const id of ['columns', 'bytes-head', 'bytes-body', 'pictures', 'marked']) {
+        byId(id).textContent = '';
     }
-    byId('explained').hidden = byId('pictured').hidden = !run.table;
+    const shown = run.columns.length > 0;
+    if (shown) {
+        explain(run);
+    }
+    const drawn = run.columns.some((column) => column.rows.length);
+    byId('explained').hidden = !shown;
+    byId('pictured').hidden = !drawn;
     byId('unexplained').textContent = run.unexplained;
     byId('unexplained').hidden = !run.unexplained;
     showWidth();

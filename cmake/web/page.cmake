@@ -1,22 +1,21 @@
 # Makes the page, one HTML file that works from file:// and any static host, from
 # web/page.html.in, where the program runs as soon as the places for its table and status are in
-# the page. Into it go main.cpp, HTML-escaped with its lesson's lines marked, and the arrays it
-# declares, as the compiler tells them, in words and for the page's script (#program-arrays),
-# which names each printed column's element type by its step; the program's WebAssembly, as
+# the page. Into it go main.cpp, HTML-escaped with its lesson's lines marked, and what the
+# compiler recorded of what it prints: the arrays its printed addresses point into, in words, and
+# for the page's script (#program-facts), which reads the run's columns by them; the program's WebAssembly, as
 # text (#program-wasm, web/wasm-text.js); and Emscripten's runtime (#program-runtime), which holds
 # the page's script and decodes and starts the program. The hosted page (host.cmake, which
 # includes this) adds EDIT, its editor.
 # Usage: cmake -DSHELL=page.html.in -DSOURCE=main.cpp -DIR=main.ll -DRUNTIME=pointer-stride.js
 #              -DWASM=pointer-stride.wasm -DNODE=node -DOUTPUT=pointer-stride.html -P page.cmake
-# What the page says of main.cpp (its arrays, in words and for the page's script, and its source
-# with the lines a learner reads first marked) comes from the compiler's debug information (IR),
-# read by facts.mjs as the editor reads an edited program's.
+# What the page says of main.cpp comes from the compiler's debug information (IR), read by
+# facts.mjs as the editor reads an edited program's.
 cmake_path(GET OUTPUT PARENT_PATH folder)
 cmake_path(GET OUTPUT FILENAME name)
 set(facts ${folder}/.${name}.facts)
 execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/facts.mjs ${IR} ${SOURCE} ${facts}
     COMMAND_ERROR_IS_FATAL ANY)
-file(READ ${facts}/arrays.json page_arrays)
+file(READ ${facts}/facts.json page_facts)
 file(READ ${facts}/declared.html page_declared)
 file(READ ${facts}/source.html page_source)
 file(REMOVE_RECURSE ${facts})

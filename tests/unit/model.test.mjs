@@ -1,24 +1,35 @@
-// The front end's pure functions (web/model.js, web/wasm-text.js), each against a table of cases.
+// The front end's pure functions (web/ir.js, web/model.js, web/wasm-text.js), each against a table
+// of cases.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
+import { readArrays, readPrints, readProgram } from '../../web/ir.js';
 import {
     crashCause,
     declaredParts,
     describeRun,
     diagnosticWords,
     exitedRun,
-    followColumns,
     hexStep,
-    readArrays,
+    readColumns,
     readDiagnostics,
-    readTable,
 } from '../../web/model.js';
 import { wasmBytes, wasmText } from '../../web/wasm-text.js';
 
 const table = (header, rows) => `${header}\n${rows.map(([a, b], n) => `pointer +${n}: ${a} ${b}`).join('\n')}\n`;
+// What readPrints makes of the built program's row: "pointer +%d: %10.8" PRIXPTR " %10.8" PRIXPTR,
+// its index and two addresses, each column an array of four, its step printed n beside it.
+const builtRow = (left, right, line = 31) => ({
+    line,
+    pattern: 'pointer \\+ *([-+]?\\d+):  *([0-9a-fA-F]+)  *([0-9a-fA-F]+)\n',
+    columns: [
+        { group: 2, base: 16, array: 'shorts', type: 'short', count: 4, start: 0, counter: 1, ...left },
+        { group: 3, base: 16, array: 'doubles', type: 'double', count: 4, start: 0, counter: 1, ...right },
+    ],
+});
+const sized = (left, right) => [builtRow({ size: left }, { size: right })];
 
-test('readTable reads a table of every address width, and nothing else', () => {
+test('readColumns reads each column of a table of every address width by its facts', () => {
     const cases = [
         // [what, text, sizes or null]
         [
@@ -102,6 +113,7 @@ test('readTable reads a table of every address width, and nothing else', () => {
             ]),
             null,
         ],
+        // As %p writes them.
         [
             'lower-case digits',
             table('h', [
@@ -110,14 +122,14 @@ test('readTable reads a table of every address width, and nothing else', () => {
                 ['0000000e', '00000010'],
                 ['00000010', '00000018'],
             ]),
-            null,
+            [2, 8],
         ],
         [
             'three rows',
             'h\npointer +0: 00000000 00000000\npointer +1: 00000002 00000008\npointer +2: 00000004 00000010\n',
             [2, 8],
         ],
-        ['one row', 'h\npointer +0: 00000000 00000000\n', null],
+        ['one row', 'h\npointer +0: 00000000 00000000\n', { rows: 1 }],
         [
             'twelve rows, n of two digits',
             table(
@@ -138,7 +150,8 @@ test('readTable reads a table of every address width, and nothing else', () => {
                 ['00000004', '00000010'],
                 ['00000006', '00000018'],
             ]).slice(0, -1),
-            null,
+            // The last row is not one the call printed, which ends with a newline.
+            { rows: 3 },
         ],
         [
             'rows out of order',
@@ -153,9 +166,110 @@ test('readTable reads a table of every address width, and nothing else', () => {
         ['nothing', '', null],
     ];
     for (const [what, text, sizes] of cases) {
-        assert.deepEqual(readTable(text)?.sizes ?? null, sizes, what);
+        const columns = readColumns(text, sized(...(Array.isArray(sizes) ? sizes : [2, 8])));
+        const steps = columns.map((column) => column.rows[1]?.bytes ?? null);
+        if (sizes?.rows) {
+            assert.deepEqual(
+                columns.map((column) => [column.rows.length, column.why]),
+                [
+                    [sizes.rows, ''],
+                    [sizes.rows, ''],
+                ],
+                what,
+            );
+        } else if (sizes) {
+            assert.deepEqual(steps, sizes, what);
+            assert.ok(
+                columns.every((column) => column.even && column.why === ''),
+                what,
+            );
+        } else {
+            assert.ok(
+                columns.some((column) => column.why || !column.even || column.rows.some((row) => row.past)),
+                what,
+            );
+        }
     }
-    assert.deepEqual(readTable(cases[0][1]).addresses[3], ['0063FD6E', '0063FD88']);
+    const [left, right] = readColumns(cases[0][1], sized(2, 8));
+    assert.deepEqual(
+        [left.rows[3], right.rows[3]].map(({ address, bytes, index, past }) => [address, bytes, index, past]),
+        [
+            ['0063FD6E', 6, 3, ''],
+            ['0063FD88', 24, 3, ''],
+        ],
+    );
+    // Past 2^53 each step is still exact.
+    assert.deepEqual(
+        readColumns(cases[3][1], sized(1, 16)).map((column) => column.rows[3].bytes),
+        [3, 48],
+    );
+});
+
+test('readColumns says what each row points to, past an array too, and why a column cannot be read', () => {
+    // Five rows of arrays of four, the right array just past the left's end.
+    const five = table('h', [
+        ['00001000', '00001008'],
+        ['00001002', '00001010'],
+        ['00001004', '00001018'],
+        ['00001006', '00001020'],
+        ['00001008', '00001028'],
+    ]);
+    const [left, right] = readColumns(five, sized(2, 8));
+    assert.deepEqual(
+        left.rows.map((row) => [row.index, row.past, row.lies]),
+        [
+            [0, '', null],
+            [1, '', null],
+            [2, '', null],
+            [3, '', null],
+            [4, 'end', 'doubles[0]'],
+        ],
+    );
+    assert.deepEqual(right.rows[4].past, 'end');
+    assert.equal(right.rows[4].lies, null);
+    assert.ok(left.hex.startsWith('Row 1 of the shorts column ends in \u202602, row 0 in \u202600: '), left.hex);
+    const cases = [
+        // [what, text, prints, the start of each column's why ('' where it is read)]
+        ['a call that printed nothing', 'hello\n', sized(2, 8), ['Nothing it printed', 'Nothing it printed']],
+        [
+            'two calls that print the same words',
+            five,
+            [...sized(2, 8), builtRow({ size: 2 }, { size: 8 }, 40)],
+            ['What prints it cannot be told apart', 'What prints it', 'What prints it', 'What prints it'],
+        ],
+        [
+            "the compiler's own why",
+            five,
+            [
+                {
+                    line: 5,
+                    pattern: builtRow({}, {}).pattern,
+                    columns: [{ group: 2, why: 'it is chosen while the program runs' }],
+                },
+            ],
+            ["The compiler's record of it cannot be followed: it is chosen while the program runs."],
+        ],
+        ['a step of no whole element', five, sized(4, 8), ['Its rows are not whole elements of 4 bytes apart', '']],
+    ];
+    for (const [what, text, prints, whys] of cases) {
+        const columns = readColumns(text, prints);
+        assert.equal(columns.length, whys.length, what);
+        columns.forEach((column, k) => {
+            assert.ok(whys[k] ? column.why.startsWith(whys[k]) : column.why === '', `${what}: ${column.why}`);
+            assert.equal(column.rows.length > 0, !whys[k], what);
+        });
+    }
+    // Row 0's element is the pointer's start plus the n printed beside it: a loop from 2 of an
+    // array of three, whose last row points past the end to where nothing printed lies.
+    const from_two = 'h\npointer +2: 00002004 00003010\npointer +3: 00002006 00003018\n';
+    const [late] = readColumns(from_two, [builtRow({ size: 2, count: 3 }, { size: 8 })]);
+    assert.deepEqual(
+        late.rows.map((row) => [row.index, row.past, row.lies]),
+        [
+            [2, '', null],
+            [3, 'end', null],
+        ],
+    );
 });
 
 test('hexStep works one step on the digits that change', () => {
@@ -236,93 +350,97 @@ test('readArrays names every array main.cpp declares, as the compiler does', () 
     assert.deepEqual(readArrays(''), []);
 });
 
-test('followColumns names each column by the array whose element size is its step', () => {
-    const array = (name, type, size, count = 4, pointee = null) => ({ name, line: 1, count, type, size, pointee });
-    const built = [array('shorts', 'short', 2), array('doubles', 'double', 8), array('buffer', 'char', 1, 256)];
-    const cases = [
-        // [what, steps, arrays, columns' [type, size, count] or the start of why not]
+test('readPrints follows each printed address back to its pointer and array, from either IR', () => {
+    // prints.cpp's calls, by line, and each printed address: [array, type as C++ names it, its
+    // sizeof on wasm32, count, element row 0 starts at, n printed beside it] or the start of why
+    // it is not followed; from the hosted page's Clang (opaque pointers, debug records) and from
+    // Debian 12's em++ (typed pointers, dbg.declare) alike.
+    const expected = [
+        [18, ['it is handed in as a parameter, from a call the page does not follow']],
         [
-            'the built program',
-            [2, 8],
-            built,
+            38,
             [
-                ['short', 2, 4],
-                ['double', 8, 4],
+                ['ints', 'int', 4, 4, 0, true],
+                ['floats', 'float', 4, 4, 0, true],
+                ['units', 'unsigned int', 4, 3, 0, true],
             ],
         ],
         [
-            'the declarations swapped',
-            [2, 8],
-            [...built].reverse(),
+            40,
             [
-                ['short', 2, 4],
-                ['double', 8, 4],
+                ['list', 'short', 2, 4, 0, true],
+                ['grid[1]', 'short', 2, 4, 0, true],
+                ['trios', 'trio', 3, 4, 0, true],
+                ['pointers', 'pointer', 4, 4, 0, true],
+                ['globals', 'long', 4, 4, 0, true],
+                ['ints', 'int', 4, 4, 2, true],
             ],
         ],
-        [
-            'the columns swapped',
-            [8, 2],
-            built,
-            [
-                ['double', 8, 4],
-                ['short', 2, 4],
-            ],
-        ],
-        [
-            'one array in both',
-            [8, 8],
-            built,
-            [
-                ['double', 8, 4],
-                ['double', 8, 4],
-            ],
-        ],
-        [
-            'two arrays of one type',
-            [4, 4],
-            [array('a', 'int', 4), array('b', 'int', 4, 5)],
-            [
-                ['int', 4, 4],
-                ['int', 4, 4],
-            ],
-        ],
-        [
-            'a pointer',
-            [4, 8],
-            [array('p', 'double*', 4, 4, 'double'), ...built],
-            [
-                ['double*', 4, 4],
-                ['double', 8, 4],
-            ],
-        ],
-        ['a step no element has', [4, 8], built, 'The left-hand column steps by 4 bytes, the size of no element'],
-        [
-            'two types of one size',
-            [4, 8],
-            [array('ints', 'int', 4), array('floats', 'float', 4), ...built],
-            'The left-hand column steps by 4 bytes, the size of an element of ints and of floats',
-        ],
-        ['a type with no name', [4, 8], [array('s', null, 4), ...built], 'The left-hand column steps by 4 bytes'],
-        ['no array', [2, 8], [], 'The left-hand column steps by 2 bytes, the size of no element'],
-        ['no word from the compiler', [2, 8], null, 'The compiler did not tell of the arrays'],
+        [44, [['list', 'short', 2, 4, 0, true], 'std::cout writes a pointer to unsigned char as the text']],
+        [48, [['grid[0]', 'short', 2, 4, 0, false]]],
     ];
-    for (const [what, sizes, arrays, expected] of cases) {
-        const followed = followColumns({ sizes }, arrays);
-        if (typeof expected === 'string') {
-            assert.ok(followed.unexplained.startsWith(expected), `${what}: ${followed.unexplained}`);
-            assert.equal(followed.columns, undefined, what);
-        } else {
+    // What each call prints, as the program would, and the addresses its pattern must find there.
+    const printed = {
+        18: ['0x1002\n', ['1002']],
+        38: ['pointer +1:   00001004 0x1014 0x1024\n', ['00001004', '1014', '1024']],
+        40: ['1 0x10 0x20 0x30 0x40 0x50 0x60\n', ['10', '20', '30', '40', '50', '60']],
+        44: ['pointer +1: 0x1a2 \u0001\n', ['1a2']],
+        48: ['[0x30]\n', ['30']],
+    };
+    for (const fixture of ['prints.ll', 'prints-typed.ll']) {
+        const sites = readPrints(readFileSync(new URL(`fixtures/${fixture}`, import.meta.url), 'utf8'));
+        assert.deepEqual(
+            sites.map((site) => site.line),
+            expected.map(([line]) => line),
+            `${fixture}: the calls that print an address to stdout, and no other`,
+        );
+        sites.forEach((site, k) => {
+            const what = `${fixture}, line ${site.line}`;
             assert.deepEqual(
-                followed.columns.map(({ type, size, count }) => [type, size, count]),
-                expected,
+                site.columns.map((column) =>
+                    column.why
+                        ? column.why.slice(0, 50)
+                        : [column.array, column.type, column.size, column.count, column.start, column.counter !== null],
+                ),
+                expected[k][1].map((one) => (typeof one === 'string' ? one.slice(0, 50) : one)),
                 what,
             );
-        }
+            const [text, addresses] = printed[site.line];
+            const match = new RegExp(site.pattern).exec(text);
+            assert.deepEqual(
+                site.columns.filter((column) => column.group).map((column) => match?.[column.group]),
+                addresses,
+                `${what}: ${site.pattern}`,
+            );
+        });
+        const pointers = sites[2].columns[3];
+        assert.equal(pointers.pointee, 'double', `${fixture}: an array of pointers says what they point to`);
+        // The lines a learner reads: the declaration, where the pointer is set, the step.
+        assert.deepEqual(sites[3].columns[0].lines, [26, 31, 34, 44], fixture);
+        assert.match(sites[1].columns[0].ir, /^getelementptr inbounds i32, (ptr|i32\*) %\w+, i32 %\w+$/, fixture);
     }
-    assert.equal(
-        followColumns({ sizes: [4, 8] }, [array('p', 'double*', 4, 4, 'double'), ...built]).columns[0].pointee,
-        'double',
-    );
+    assert.deepEqual(readPrints(''), []);
+});
+
+test('readProgram of the program as built: its two columns, and its buffer no lesson of them', () => {
+    const main = readFileSync(new URL('fixtures/built.cpp', import.meta.url), 'utf8').split('\n');
+    const line = (text) => main.findIndex((one) => one.includes(text)) + 1;
+    for (const fixture of ['built.ll', 'built-typed.ll']) {
+        const { arrays, prints } = readProgram(readFileSync(new URL(`fixtures/${fixture}`, import.meta.url), 'utf8'));
+        assert.deepEqual(
+            arrays.map((array) => array.name),
+            ['shorts', 'doubles', 'stdout_buffer'],
+        );
+        assert.equal(prints.length, 1, fixture);
+        assert.deepEqual(
+            prints[0].columns.map((column) => [column.array, column.type, column.size, column.lines]),
+            [
+                ['shorts', 'short', 2, [line('short shorts'), line('first_short = '), line('short_n = ')]],
+                ['doubles', 'double', 8, [line('double doubles'), line('first_double = '), line('double_n = ')]],
+            ],
+            fixture,
+        );
+    }
 });
 
 test('declaredParts says the arrays in words, each name and type apart', () => {
@@ -347,7 +465,7 @@ test('declaredParts says the arrays in words, each name and type apart', () => {
             ],
             '<a>, an array of four <int>, <b>, one of 256 <char>, and <c>, one of one elements of a type with no plain name',
         ],
-        [[], 'no array'],
+        [[], 'no array that it prints the addresses of'],
         [null, 'arrays the compiler did not tell of'],
     ];
     for (const [arrays, said] of cases) {
@@ -431,29 +549,13 @@ test('describeRun says how a run ended, and explains only a whole table it can f
         ['00000008', '00000010'],
         ['0000000C', '00000018'],
     ]);
-    const arrays = [
-        { name: 'ints', line: 1, count: 4, type: 'int', size: 4, pointee: null },
-        { name: 'doubles', line: 2, count: 4, type: 'double', size: 8, pointee: null },
-    ];
+    const arrays = { prints: sized(4, 8) };
     const cases = [
         // [ran, arrays, status, ending begins, explained, unexplained begins]
         [{ stdout: printed, end: 'exited', status: 0 }, arrays, '0', 'It ran, with exit status 0.', true, ''],
-        [
-            { stdout: printed, end: 'exited', status: 0 },
-            arrays.slice(1),
-            '0',
-            'It ran',
-            false,
-            'The left-hand column steps by 4 bytes, the size of no element',
-        ],
-        [
-            { stdout: 'hello\n', end: 'exited', status: 3 },
-            arrays,
-            '3',
-            'It ran, with exit status 3.',
-            false,
-            'What it printed is not a table',
-        ],
+        [{ stdout: printed, end: 'exited', status: 0 }, null, '0', 'It ran', false, 'The compiler did not tell'],
+        [{ stdout: printed, end: 'exited', status: 0 }, { prints: [] }, '0', 'It ran', false, 'It printed no address'],
+        [{ stdout: 'hello\n', end: 'exited', status: 3 }, arrays, '3', 'It ran, with exit status 3.', false, ''],
         [
             { stdout: printed, end: 'stopped' },
             arrays,
@@ -500,8 +602,11 @@ test('describeRun says how a run ended, and explains only a whole table it can f
         const shown = describeRun({ stderr: '', ...ran }, declared, limits);
         assert.equal(shown.status, status, ending);
         assert.ok(shown.ending.startsWith(ending), shown.ending);
-        assert.equal(Boolean(shown.table), explained, ending);
-        assert.equal(Boolean(shown.columns), explained, ending);
+        assert.equal(
+            shown.columns.some((column) => column.rows.length),
+            explained,
+            ending,
+        );
         assert.ok(
             unexplained ? shown.unexplained.startsWith(unexplained) : shown.unexplained === '',
             shown.unexplained,
@@ -509,9 +614,13 @@ test('describeRun says how a run ended, and explains only a whole table it can f
     }
     // The built program's run: the same model, its status a number.
     const built = exitedRun(printed, '', 0, arrays);
+    assert.deepEqual(built.arrays, [
+        { name: 'shorts', count: 4, type: 'short' },
+        { name: 'doubles', count: 4, type: 'double' },
+    ]);
     assert.deepEqual(
         built.columns.map((column) => column.type),
-        ['int', 'double'],
+        ['short', 'double'],
     );
     assert.equal(built.status, '0');
 });
