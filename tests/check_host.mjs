@@ -12,11 +12,10 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from '../web/limits.js';
-import { readTable } from '../web/model.js';
 import { cpu_in, engine_path, start } from './browser/browsers.mjs';
 import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
 import { run_edit, serve } from './browser/serve.mjs';
-import { cases as edits } from './pages/cases.mjs';
+import { cases as edits, printed_steps } from './pages/cases.mjs';
 
 const [folder, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
@@ -33,7 +32,7 @@ const view = { name: 'desktop', width: 1280, height: 900 };
 const engine = await start(engine_name, url);
 
 // The strides down the columns of a printed table.
-const strides = (table) => readTable(table)?.sizes ?? [];
+const strides = printed_steps;
 const page_files = JSON.parse(readFileSync(join(folder, 'files.json'), 'utf8')).page.map(
     (file) => `/${file.replace('./', '')}`,
 );
@@ -202,27 +201,23 @@ const cases = [
         readFileSync(new URL(`pages/${name}.cpp`, import.meta.url), 'utf8'),
         (shown) =>
             shown.status === '0' &&
-            (expected.unexplained
-                ? !shown.explained && shown.state.includes(expected.unexplained)
-                : shown.explained &&
-                  same(
-                      shown.types,
-                      expected.columns.map(([type]) => type),
-                  ) &&
-                  same(
-                      shown.sizes,
-                      expected.columns.map(([, size]) => `${size} byte${size === 1 ? '' : 's'}`),
-                  ) &&
-                  same(
-                      strides(shown.table),
-                      expected.columns.map(([, size]) => size),
-                  ) &&
-                  shown.rows === `0 to ${expected.rows - 1}` &&
-                  shown.state.includes(
-                      expected.columns
-                          .map(([type, size]) => `${size} byte${size === 1 ? '' : 's'} per ${type}`)
-                          .join(', '),
-                  )),
+            shown.explained &&
+            same(
+                shown.types,
+                expected.columns.map(([, type]) => type),
+            ) &&
+            same(
+                shown.sizes,
+                expected.columns.map(([, , size]) => `${size} byte${size === 1 ? '' : 's'}`),
+            ) &&
+            same(
+                strides(shown.table),
+                expected.columns.map(([, , size]) => size),
+            ) &&
+            shown.rows === `0 to ${expected.rows - 1}` &&
+            shown.state.includes(
+                expected.columns.map(([, type, size]) => `${size} byte${size === 1 ? '' : 's'} per ${type}`).join(', '),
+            ),
     ]),
     [
         'a source longer than the page compiles',
@@ -305,7 +300,7 @@ const reset = await tab.evaluate(() => {
     return {
         code: document.getElementById('code').value,
         table: document.getElementById('table').textContent,
-        types: document.querySelector('[data-type="0"]').textContent,
+        types: document.querySelector('#columns [data-type]').textContent,
         explained: !document.getElementById('explained').hidden,
     };
 });

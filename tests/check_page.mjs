@@ -22,7 +22,7 @@ import { pageBudget } from '../web/limits.js';
 import { engine_path, start } from './browser/browsers.mjs';
 import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
 import { serve_page } from './browser/serve.mjs';
-import { cases } from './pages/cases.mjs';
+import { cases, printed_rows } from './pages/cases.mjs';
 
 const [page_path, source_path] = argv.slice(2);
 const engine_name = env.ENGINE || 'chromium';
@@ -30,21 +30,25 @@ const page_bytes = readFileSync(page_path);
 const source_text = readFileSync(source_path, 'utf8');
 time_limit(600);
 
-check(page_bytes.length <= pageBudget, `the page is ${page_bytes.length} bytes, at most ${pageBudget}`);
-
 // Every array the source declares, [type, name], read here on its own.
-const declarations = [...source_text.matchAll(/^\s*([A-Za-z_][\w:* ]*?)\s*\b(\w+)(?:\[\d+\])+(?:\{\}|;)/gm)].map(
-    (found) => [found[1], found[2]],
-);
+const declarations = [
+    ...source_text.matchAll(/^\s*(?!return\b)([A-Za-z_][\w:*<>, ]*?)\s*\b(\w+)(?:\[\d+\])*(?:\{\})?;$/gm),
+].map((found) => [found[1], found[2]]);
 // What the page must say: an edited program's, as pages/cases.mjs has it; the program as built
-// prints its first two arrays in the order it declares them, each stepping by its size.
-const expected = cases[basename(source_path, '.cpp')] ?? {
-    columns: declarations.slice(0, 2).map(([type]) => [type, null]),
+// prints its first two arrays in the order it declares them, each stepping by its size. Only the
+// program as built has a budget: a teacher's page holds what the teacher's program needs.
+const edited = cases[basename(source_path, '.cpp')];
+const expected = edited ?? {
+    columns: declarations.slice(0, 2).map(([type, name]) => [name, type, null]),
     rows: 4,
 };
-const types = expected.columns?.map(([type]) => type) ?? [];
+if (!edited) {
+    check(page_bytes.length <= pageBudget, `the page is ${page_bytes.length} bytes, at most ${pageBudget}`);
+}
+const names = expected.columns.map(([name]) => name);
+const types = expected.columns.map(([, type]) => type);
 check(
-    expected.unexplained || types.length === 2,
+    types.length >= 1,
     `${source_path} declares the arrays it prints: ${declarations.map((d) => d.join(' ')).join(', ')}`,
 );
 
@@ -94,26 +98,36 @@ function survey() {
         status: document.getElementById('status').textContent,
         status_label: [...(document.getElementById('status').labels ?? [])].map(text).join(),
         table: document.getElementById('table').textContent,
-        type_words: [0, 1].map((side) =>
-            [...document.querySelectorAll(`[data-type="${side}"]`)].filter(visible).map(text),
-        ),
-        size_words: [0, 1].map((side) =>
-            [...document.querySelectorAll(`[data-size="${side}"]`)].filter(visible).map(text),
-        ),
+        // Each column's words, and the type and size of its element wherever the page names them:
+        // in the words, the heads of the bytes table and the picture's titles.
+        columns: [...document.querySelectorAll('#columns > li')].filter(visible).map((item) => ({
+            text: text(item),
+            code: [...item.querySelectorAll('code')].map(text),
+        })),
+        type_words: [
+            [...document.querySelectorAll('#columns > li')].filter(visible),
+            [...document.querySelectorAll('#bytes-head th')].filter(visible).slice(1),
+            [...document.querySelectorAll('#pictures p')].filter(visible),
+        ].map((places) => places.map((place) => text(place.querySelector('[data-type], code:last-child')))),
+        size_words: [
+            [...document.querySelectorAll('#columns > li')].filter(visible),
+            [...document.querySelectorAll('#pictures p')].filter(visible),
+        ].map((places) => places.map((place) => text(place.querySelector('[data-size]')))),
         description: document.querySelector('meta[name="description"]').content,
         prose,
-        hex: text(document.getElementById('hex')),
+
         unexplained: visible(document.getElementById('unexplained'))
             ? text(document.getElementById('unexplained'))
             : '',
         explained: ['explained', 'pictured'].filter((id) => visible(document.getElementById(id))),
-        past_end: visible(document.getElementById('past-end')) ? text(document.getElementById('past-end')) : '',
+
         rows: [...document.querySelectorAll('#bytes tbody tr')].map((row) => ({
             cells: [...row.cells].map(text),
             name: row.getAttribute('aria-label'),
         })),
-        cells: [0, 1].map((side) =>
-            [...document.querySelectorAll(`#array-${side} li`)].map((cell) => ({
+        cells: [...document.querySelectorAll('#pictures ol')].map((list) =>
+            [...list.querySelectorAll('li')].map((cell) => ({
+                id: cell.id,
                 address: text(cell.querySelector('code')),
                 place: text(cell.querySelector('small')),
                 squares: [...cell.querySelectorAll('.bytes i')].map(square),
@@ -144,7 +158,7 @@ function survey() {
         hints: [...document.querySelectorAll('.hint, #marked')].filter(visible).length,
         mark: mark && style(mark).textDecorationLine,
         table_top: box(document.getElementById('table')).top + scrollY,
-        diagram_bottom: box(document.getElementById('array-1')).bottom + scrollY,
+        diagram_bottom: box([...document.querySelectorAll('#pictures ol')].pop()).bottom + scrollY,
         screen: innerHeight,
     };
 }
@@ -175,7 +189,23 @@ function focus_survey(n) {
               r.top - ring >= outer.top &&
               r.bottom + ring <= outer.bottom
             : null,
-        in_view: [row, document.getElementById(`cell-0-${n}`), document.getElementById(`cell-1-${n}`)].map(seen),
+        // The row by its height alone: a table wider than the screen scrolls sideways.
+        in_view: [row, ...document.querySelectorAll('.array .marked')].map((element, n) =>
+            n
+                ? seen(element)
+                : row.getBoundingClientRect().top >= -1 && row.getBoundingClientRect().bottom <= innerHeight + 1,
+        ),
+        // Whether the row and its elements fit on one screen at all, and whether the row's box is
+        // narrower than the table, which then scrolls sideways.
+        fits:
+            Math.max(
+                ...[row, ...document.querySelectorAll('.array .marked')].map((e) => e.getBoundingClientRect().bottom),
+            ) -
+                Math.min(
+                    ...[row, ...document.querySelectorAll('.array .marked')].map((e) => e.getBoundingClientRect().top),
+                ) <=
+            innerHeight,
+        scrolls: row.closest('.scrolls').scrollWidth > row.closest('.scrolls').clientWidth + 1,
     };
 }
 
@@ -207,65 +237,52 @@ try {
         check(seen.status === '0', `${name}: exit status ${seen.status}, labelled "${seen.status_label}"`);
         check(seen.status_label.startsWith('Exit status'), `${name}: the status has a label`);
 
-        // A program the page cannot follow: it says why, and explains nothing.
-        if (expected.unexplained) {
-            check(
-                seen.unexplained.startsWith(expected.unexplained) && seen.explained.length === 0,
-                `${name}: the page says it cannot follow the program: "${seen.unexplained}", and shows ${
-                    seen.explained.join(' and ') || 'no explanation'
-                }`,
-            );
-            await tab.close();
-            continue;
-        }
         check(
             seen.unexplained === '',
             `${name}: the page follows the program${seen.unexplained ? `, yet says "${seen.unexplained}"` : ''}`,
         );
 
         // What the program printed, read here on its own: the sizes are the steps of row 1.
-        const printed = seen.table
-            .split('\n')
-            .slice(1, -1)
-            .map((line) => /^pointer \+(\d+): +([0-9A-F]{8,}) +([0-9A-F]{8,})$/.exec(line));
-        if (printed.length !== expected.rows || printed.includes(null)) {
+        const printed = printed_rows(seen.table);
+        if (printed.length !== expected.rows || printed.some((row) => row.length !== names.length)) {
             check(false, `${name}: the program printed a table: ${JSON.stringify(seen.table)}`);
             await tab.close();
             continue;
         }
-        const address = (n, side) => parseInt(printed[n][side + 2], 16);
-        const sizes = [0, 1].map((side) => address(1, side) - address(0, side));
+        const address = (n, k) => parseInt(printed[n][k], 16);
+        const sizes = names.map((_, k) => address(1, k) - address(0, k));
         const bytes = (count) => `${count} byte${count === 1 ? '' : 's'}`;
         // Each column steps by its element's sizeof, as the compiler has it for the target.
         check(
-            expected.columns.every(([, size], side) => size === null || size === sizes[side]),
-            `${name}: the columns step by ${sizes.join(' and ')} bytes, the sizeof of ${expected.columns
-                .map(([type, size]) => `${type} (${size ?? 'its step'})`)
-                .join(' and ')}`,
+            expected.columns.every(([, , size], k) => size === null || size === sizes[k]),
+            `${name}: the columns step by ${sizes.join(', ')} bytes, the sizeof of ${expected.columns
+                .map(([, type, size]) => `${type} (${size ?? 'its step'})`)
+                .join(', ')}`,
         );
         const elements = expected.elements ?? expected.rows;
 
-        // The words: each element type and size where the page names it, and no other.
+        // The words: each column by its array, its element type and size, and no other.
         check(
             same(
-                seen.type_words.map((words) => [...new Set(words)]),
-                types.map((t) => [t]),
+                seen.columns.map((column) => column.code.slice(0, 2)),
+                expected.columns.map(([array, type]) => [array, type]),
             ),
+            `${name}: each column names its array and type: ${JSON.stringify(seen.columns.map((c) => c.code))}`,
+        );
+        check(
+            seen.type_words.every((words) => same(words, types)),
             `${name}: the page names the types ${JSON.stringify(seen.type_words)}`,
         );
         check(
-            same(
-                seen.size_words.map((words) => [...new Set(words)]),
-                sizes.map((size) => [bytes(size)]),
-            ),
+            seen.size_words.every((words) => same(words, sizes.map(bytes))),
             `${name}: the page gives the sizes ${JSON.stringify(seen.size_words)}, the steps of ${sizes.join(
-                ' and ',
+                ', ',
             )} bytes`,
         );
         const type_word =
             /\b(bool|char|char8_t|char16_t|char32_t|wchar_t|short|int|long|float|double|signed|unsigned)\b/g;
         // The page names every array main.cpp declares, and what a pointer element points to.
-        const own = new Set(declarations.flatMap(([type]) => type.replace(/\*/g, ' ').split(' ')));
+        const own = new Set(declarations.flatMap(([type]) => type.replace(/[*<>,]/g, ' ').split(' ')));
         for (const [where, words] of [
             ['prose', seen.prose],
             ['description', seen.description],
@@ -277,36 +294,43 @@ try {
             );
         }
         check(
-            types.every((t) => seen.prose.includes(t)),
-            `${name}: the prose names ${types.join(' and ')}`,
-        );
-        check(
             seen.prose.includes(`rows n = 0 to ${expected.rows - 1}.`),
             `${name}: the prose says the rows printed, n = 0 to ${expected.rows - 1}`,
         );
-        check(
-            elements < expected.rows
-                ? seen.past_end.startsWith(
-                      `The arrays have ${elements} elements, [0] to [${elements - 1}]: from row ${elements} on`,
-                  )
-                : seen.past_end === '',
-            `${name}: ${elements < expected.rows ? 'rows past the arrays are said to be so' : 'no row is said to be past an array'}: "${seen.past_end}"`,
-        );
+        // Rows past an array's end are each said to be so, with what lies there.
+        seen.columns.forEach((column, k) => {
+            const past = elements < expected.rows;
+            const lies = expected.lies?.find(([j]) => j === k);
+            check(
+                past
+                    ? column.text.includes(
+                          `${names[k]} has ${elements} elements, [0] to [${elements - 1}]: row ${elements} points one past the last element of ${names[k]}`,
+                      ) && column.text.includes(lies ? `where ${lies[2]} lies` : 'where no printed array lies')
+                    : !column.text.includes('one past the last element'),
+                `${name}: ${past ? 'rows past the arrays are said to be so' : 'no row is said to be past an array'}: "${column.text}"`,
+            );
+            // One step worked in base 16, from the column's own rows 0 and 1.
+            const [to, from] = [...column.text.matchAll(/\u2026([0-9A-F]+)/g)].map((w) => w[1]);
+            check(
+                Boolean(to && from) &&
+                    printed[1][k].toUpperCase().endsWith(to) &&
+                    printed[0][k].toUpperCase().endsWith(from) &&
+                    parseInt(to, 16) - parseInt(from, 16) === sizes[k] &&
+                    column.text.includes(`${parseInt(to, 16)} \u2212 ${parseInt(from, 16)} = ${sizes[k]}.`),
+                `${name}: column ${k + 1}'s step worked in base 16: ${column.text}`,
+            );
+            // What the compiler made of the step, in its own words.
+            check(
+                /pointer \+ n as getelementptr /.test(column.text),
+                `${name}: column ${k + 1} shows the compiler's pointer + n: ${column.text}`,
+            );
+        });
         const stray_sizes = [...seen.prose.matchAll(/\b(\d+) bytes?\b/g)]
             .map((w) => Number(w[1]))
             .filter((count) => !sizes.includes(count));
         check(
             stray_sizes.length === 0,
             `${name}: the prose gives no other size${stray_sizes.length ? `: ${stray_sizes.join(', ')}` : ''}`,
-        );
-        const [to, from] = [...seen.hex.matchAll(/\u2026([0-9A-F]+)/g)].map((w) => w[1]);
-        check(
-            Boolean(to && from) &&
-                printed[1][3].endsWith(to) &&
-                printed[0][3].endsWith(from) &&
-                parseInt(to, 16) - parseInt(from, 16) === sizes[1] &&
-                seen.hex.includes(`${parseInt(to, 16)} \u2212 ${parseInt(from, 16)} = ${sizes[1]}.`),
-            `${name}: one step worked in base 16: ${seen.hex}`,
         );
 
         // The bytes table: row n lies n elements on.
@@ -325,7 +349,7 @@ try {
             seen.rows.every(
                 (row, n) =>
                     row.name?.startsWith(`pointer + ${n}`) &&
-                    sizes.every((size, side) => row.name.includes(`${types[side]} +${bytes(n * size)}`)),
+                    sizes.every((size, k) => row.name.includes(`${names[k]} +${bytes(n * size)}`)),
             ),
             `${name}: each row has a name: ${seen.rows.map((row) => row.name).join('; ')}`,
         );
@@ -344,19 +368,20 @@ try {
             `${name}: each byte is a square of ${squares[0]?.width.toFixed(1)} px`,
         );
         check(
-            seen.cells.every(
-                (cells, side) =>
-                    cells.length === elements &&
-                    cells.every(
-                        (cell, n) =>
-                            cell.squares.length === sizes[side] &&
-                            cell.address === printed[n][side + 2] &&
-                            cell.place ===
-                                (sizes[side] === 1
-                                    ? `byte ${n}`
-                                    : `bytes ${n * sizes[side]} to ${(n + 1) * sizes[side] - 1}`),
-                    ),
-            ),
+            seen.cells.length === names.length &&
+                seen.cells.every(
+                    (cells, k) =>
+                        cells.length === elements &&
+                        cells.every(
+                            (cell, n) =>
+                                cell.squares.length === sizes[k] &&
+                                cell.address === printed[n][k] &&
+                                cell.place ===
+                                    (sizes[k] === 1
+                                        ? `byte ${n}`
+                                        : `bytes ${n * sizes[k]} to ${(n + 1) * sizes[k] - 1}`),
+                        ),
+                ),
             `${name}: the diagram's elements: ${JSON.stringify(
                 seen.cells.map((cells) => cells.map((cell) => `${cell.address} ${cell.squares.length} ${cell.place}`)),
             )}`,
@@ -374,7 +399,8 @@ try {
         if (view.mobile) {
             check(seen.smallest >= 11, `${name}: smallest diagram label ${seen.smallest} px`);
         }
-        if (view.name === 'projector') {
+        // Two arrays' pictures fit beside the table on a projector; more stack below it.
+        if (view.name === 'projector' && names.length <= 2) {
             check(
                 seen.diagram_bottom - seen.table_top <= seen.screen,
                 `${name}: the printed ` +
@@ -404,7 +430,7 @@ try {
         }
         if (view.forced) {
             check(
-                seen.cells[0][0].squares[0].border !== seen.cells[1][0].squares[0].border,
+                new Set(seen.cells.map((cells) => cells[0].squares[0].border)).size === names.length,
                 `${name}: the arrays' squares differ in their edges (${seen.cells
                     .map((cells) => cells[0].squares[0].border)
                     .join(', ')})`,
@@ -429,25 +455,29 @@ try {
             const pointed = await tab.evaluate(focus_survey, 3);
             await tab.hover('h1');
             const after = await tab.evaluate(focus_survey, 3);
+            const cells_of = (n) => names.map((_, k) => `cell-${k}-${n}`).sort();
             check(
-                focused.focused && same(focused.marked, ['cell-0-3', 'cell-1-3']) && focused.current === 2,
+                focused.focused && same(focused.marked, cells_of(3)) && focused.current === names.length,
                 `${name}: focusing row 3 marks ${focused.marked.join(' and ')}`,
             );
             check(
-                focused.said.includes(printed[3][2]) && focused.said.includes(printed[3][3]),
+                printed[3].every((digits) => focused.said.includes(digits)),
                 `${name}: and says so: "${focused.said}"`,
             );
             check(
-                same(focused.in_view, [true, true, true]),
-                `${name}: the row and its elements ` + `are in view: ${focused.in_view}`,
+                focused.in_view[0] && (!focused.fits || focused.in_view.every(Boolean)),
+                `${name}: the row, and its elements where they fit on one screen with it, ` +
+                    `are in view: ${focused.in_view}`,
             );
             if (focused.ring_whole === null) {
                 skipped(`${name}: the focus ring`, 'the browser gave the page no focus to draw it');
+            } else if (focused.scrolls) {
+                skipped(`${name}: the focus ring`, 'the bytes table is wider than the screen, and scrolls sideways');
             } else {
                 check(focused.ring_whole, `${name}: the focus ring is whole`);
             }
             check(
-                same(pointed.marked, ['cell-0-1', 'cell-0-3', 'cell-1-1', 'cell-1-3']),
+                same(pointed.marked, [...cells_of(1), ...cells_of(3)].sort()),
                 `${name}: pointing at row 1 marks ${pointed.marked.join(', ')}`,
             );
             check(
@@ -462,12 +492,24 @@ try {
             const marked = await tab.evaluate(() =>
                 [...document.querySelectorAll('#source mark')].map((m) => m.textContent),
             );
-            const lesson = source_text
-                .split('\n')
-                .map((line) => line.trim())
-                .filter((line) => /^[\w:* ]+ \w+(\[\d+\])+[{;]|^[\w: ]+\*+ \w+ = &?\w+(\[0\])?;|\+ n;/.test(line));
+            // The lesson's lines, found here on their own: the printed arrays' declarations, each
+            // pointer set from one of them or from such a pointer, and each pointer + n.
+            const roots = new Set(names.map((array) => array.replace(/\[.*$/, '')));
+            const lesson = [];
+            for (const line of source_text.split('\n').map((one) => one.trim())) {
+                const declared = /^[\w:<>,* ]+?\s(\w+)(\[\d+\])*\{\};$/.exec(line);
+                const pointer = /^[\w:<>* ]+\*\s*(\w+) = &?(\w+)\b/.exec(line);
+                if (declared && roots.has(declared[1])) {
+                    lesson.push(line);
+                } else if (pointer && roots.has(pointer[2])) {
+                    roots.add(pointer[1]);
+                    lesson.push(line);
+                } else if (/\w \+ n\b/.test(line)) {
+                    lesson.push(line);
+                }
+            }
             check(
-                same(marked, lesson) && lesson.length >= 6,
+                same(marked, lesson) && lesson.length >= 2 * names.length,
                 `the lesson's lines are marked: ${JSON.stringify(marked)}`,
             );
         }

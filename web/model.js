@@ -121,7 +121,7 @@ const number = (digits, base) => BigInt(base === 16 ? `0x${digits}` : base === 8
 // printed address column with its rows, in the order of the calls that print them and of their
 // arguments. A column is { array, type, size, count, pointee, line, ir, why, rows: [{
 // address (as printed), bytes (past row 0), index (the element it points to), past ('' inside
-// the array, 'end' one past its last element, 'beyond' or 'before'), lies (what another column's
+// the array, 'end' one past its last element, 'outside' any other place), lies (what another column's
 // array has there, as 'doubles[0]', or null) }], even (each row one element past the one above),
 // hex (one step in base 16, in words, or '') }; why says, for a column the page cannot follow,
 // why not, and it then has no rows.
@@ -142,7 +142,7 @@ export function readColumns(stdout, prints) {
                 pointee: fact['pointee'] ?? null,
                 line: fact['line'] ?? site['line'],
                 ir: fact['ir'] ?? null,
-                why: fact['why'] ? `The compiler's record of it cannot be followed: ${fact['why']}.` : '',
+                why: fact['why'] ? `It cannot be followed: ${fact['why']}.` : '',
                 rows: [],
                 even: false,
                 hex: '',
@@ -153,8 +153,8 @@ export function readColumns(stdout, prints) {
             }
             if (!found[k].length || clashes(k)) {
                 column.why = found[k].length
-                    ? 'What prints it cannot be told apart from what another call prints.'
-                    : `Nothing it printed reads as the call on line ${site['line']} prints it.`;
+                    ? 'Another call prints words that read the same.'
+                    : `Nothing printed reads as line ${site['line']}'s call.`;
                 continue;
             }
             const base = fact['base'];
@@ -176,7 +176,7 @@ export function readColumns(stdout, prints) {
                     value: values[n],
                     bytes: Number(values[n] - first),
                     index,
-                    past: index < 0 ? 'before' : index < column.count ? '' : index === column.count ? 'end' : 'beyond',
+                    past: index === column.count ? 'end' : index < 0 || index > column.count ? 'outside' : '',
                     lies: null,
                 };
             });

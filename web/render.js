@@ -24,12 +24,9 @@ function rowWords(column, row) {
         return `element [${row.index}] of ${column.array}, at ${row.address}`;
     }
     const there = row.lies ? `where ${row.lies} lies` : 'where no printed array lies';
-    const words = {
-        end: `one past the last element of ${column.array}, at ${row.address}, ${there}: a pointer the program may form and compare, but not read or write through`,
-        beyond: `${row.index - column.count + 1} elements past the end of ${column.array}, at ${row.address}, ${there}: even forming that pointer is undefined behaviour`,
-        before: `before the first element of ${column.array}, at ${row.address}, ${there}: undefined behaviour`,
-    };
-    return words[row.past];
+    return row.past === 'end'
+        ? `one past the last element of ${column.array}, at ${row.address}, ${there}: a pointer the program may form and compare, but not read or write through`
+        : `outside ${column.array}, at ${row.address}, ${there}: even forming that pointer is undefined behaviour`;
 }
 
 // Each row of the bytes table marks, while it has the focus or the pointer, the elements its row
@@ -61,9 +58,14 @@ function markRows(cellsOf) {
         const on = (event, set) => line.addEventListener(event, () => (set(), show()));
         on('focus', () => {
             focused = n;
-            const { cells } = cellsOf(n);
-            // (Not cells.at(-1): closure renames at.)
-            cells[cells.length - 1]?.scrollIntoView({ block: 'nearest' });
+            // The row and its elements in view where they fit on one screen; the focus has
+            // brought the row there already.
+            const boxes = [line, ...cellsOf(n).cells].map((element) => element.getBoundingClientRect());
+            const top = Math.min(...boxes.map((box) => box.top));
+            const bottom = Math.max(...boxes.map((box) => box.bottom));
+            if (bottom - top <= innerHeight && bottom > innerHeight) {
+                window.scrollBy(0, bottom - innerHeight);
+            }
         });
         on('blur', () => (focused = -1));
         on('mouseenter', () => (pointed = n));
@@ -116,11 +118,11 @@ function columnWords(column, k) {
     if (column.ir) {
         // What the compiler made of the step: n elements of the type, which the machine scales.
         item.append(
-            ` Line ${column.line}'s `,
+            ` The compiler wrote line ${column.line}'s `,
             code('pointer + n'),
-            ' is, as the compiler wrote it, ',
+            ' as ',
             code(column.ir),
-            `: n elements of one ${typeWords(column)} each, n \u00d7 ${bytesWord(column.size)} past the pointer.`,
+            `: n \u00d7 ${bytesWord(column.size)} past the pointer.`,
         );
     }
     const past = column.rows.filter((row) => row.past);
@@ -150,7 +152,7 @@ function explain({ columns, rows }) {
         ...followed.map(([column]) => {
             const cell = make('th');
             cell.scope = 'col';
-            cell.append(code(column.array), make('br'), code(typeWords(column)));
+            cell.append(code(column.array), ' ', code(typeWords(column)));
             return cell;
         }),
     );
@@ -172,7 +174,9 @@ function explain({ columns, rows }) {
             drawn.set(row.index, drawn.get(row.index) ?? drawElement(k, row, column.size));
         }
         list.append(...[...drawn].sort(([a], [b]) => a - b).map(([, cell]) => cell));
-        pictures.append(title, list);
+        const picture = make('section');
+        picture.append(title, list);
+        pictures.append(picture);
         return drawn;
     });
     // What row n marks: each column's element there, or what another column's array has there.

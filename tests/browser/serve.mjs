@@ -124,12 +124,18 @@ const pressed = (tab, text, stop) =>
                 status: document.getElementById('status').textContent,
                 diagnostics: document.getElementById('diagnostics').textContent,
                 bold_lines: words('#line-numbers b'),
-                // Each side's type and size as the page words them, once where it says one thing.
-                types: [0, 1].map((side) => [...new Set(words(`[data-type="${side}"]`))].join(' | ')),
-                sizes: [0, 1].map((side) => [...new Set(words(`[data-size="${side}"]`))].join(' | ')),
-                squares: [0, 1].map((side) => document.querySelectorAll(`#array-${side} li:first-child i`).length),
+                // Each column's type and size as the page words them, and its first element's squares.
+                types: [...document.querySelectorAll('#columns > li')].map(
+                    (item) => item.querySelector('[data-type]')?.textContent ?? '',
+                ),
+                sizes: [...document.querySelectorAll('#columns > li')].map(
+                    (item) => item.querySelector('[data-size]')?.textContent ?? '',
+                ),
+                squares: [...document.querySelectorAll('#pictures ol')].map(
+                    (list) => list.querySelectorAll('li:first-child i').length,
+                ),
                 explained: !document.getElementById('explained').hidden,
-                rows: [...new Set(words('[data-rows]'))].join(' | '),
+                rows: document.getElementById('rows').textContent,
                 title: document.title,
             };
         },

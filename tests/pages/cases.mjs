@@ -1,29 +1,30 @@
 // The edited programs (each NAME.cpp here), and what the page must say of each, built from it and
-// run in the hosted page's editor alike: for each printed column, the element type it names and
-// that type's sizeof on WebAssembly (written here from the language and the target, not read from
-// any page), the rows printed and how many elements of each array there are to draw; or how the
-// page's words that it cannot follow the program begin.
+// run in the hosted page's editor alike: for each printed column, the array it steps through, the
+// element type as the program names it and that type's sizeof on WebAssembly (written here from
+// the language and the target, not read from any page); the rows printed; how many elements
+// each array has to draw, where fewer than the rows; and what lies where a row points past its
+// array, as [column, row, what].
 export const cases = {
     // Types of other sizes, and names of the teacher's own.
     int_long_double: {
         columns: [
-            ['int', 4],
-            ['long double', 16],
+            ['ints', 'int', 4],
+            ['doubles', 'long double', 16],
         ],
         rows: 4,
     },
     char_right: {
         columns: [
-            ['short', 2],
-            ['char', 1],
+            ['shorts', 'short', 2],
+            ['chars', 'char', 1],
         ],
         rows: 4,
     },
     // Declared in the other order, arrays of five and five rows, the pointers taken as &a[0].
     swapped_five: {
         columns: [
-            ['short', 2],
-            ['double', 8],
+            ['shorts', 'short', 2],
+            ['doubles', 'double', 8],
         ],
         rows: 5,
     },
@@ -31,15 +32,76 @@ export const cases = {
     // not printed, and a row past the arrays' ends.
     pointers_past_end: {
         columns: [
-            ['double*', 4],
-            ['colour', 3],
+            ['pointers', 'double*', 4],
+            ['colours', 'colour', 3],
         ],
         rows: 5,
         elements: 4,
     },
-    // Two arrays whose elements are of one size: no column can be told from the other.
+    // Two arrays whose elements are of one size, told apart by the compiler.
     same_size: {
+        columns: [
+            ['ints', 'int', 4],
+            ['floats', 'float', 4],
+        ],
         rows: 4,
-        unexplained: 'The left-hand column steps by 4 bytes, the size of an element of ints and of floats',
     },
+    three_columns: {
+        columns: [
+            ['shorts', 'short', 2],
+            ['ints', 'int', 4],
+            ['doubles', 'double', 8],
+        ],
+        rows: 4,
+    },
+    // %p writes 0x and lower-case digits.
+    percent_p: {
+        columns: [
+            ['ints', 'int', 4],
+            ['floats', 'float', 4],
+        ],
+        rows: 4,
+    },
+    // std::cout, and pointers from std::array's data(), a row of a 2-D array, &a[0] of an array
+    // of pointers named through using, and a global through a copied pointer.
+    cout_forms: {
+        columns: [
+            ['list', 'short', 2],
+            ['grid[1]', 'short', 2],
+            ['pointers', 'pointer', 4],
+            ['bytes', 'unsigned char', 1],
+        ],
+        rows: 4,
+    },
+    // One row past the first row of a 2-D array is the second row's first element.
+    past_end: {
+        columns: [
+            ['grid[0]', 'short', 2],
+            ['grid[1]', 'short', 2],
+        ],
+        rows: 5,
+        elements: 4,
+        lies: [[0, 4, 'grid[1][0]']],
+    },
+};
+
+// The rows of a printed table, read here on their own, not by the page's reader: each line
+// "pointer +n:" and its addresses, as digits, each with or without 0x. [] for none.
+export function printed_rows(table) {
+    return table
+        .split('\n')
+        .map((line) => /^pointer \+(\d+):((?:\s+(?:0x)?[0-9A-Fa-f]+)+)\s*$/.exec(line))
+        .filter(Boolean)
+        .map((row) =>
+            row[2]
+                .trim()
+                .split(/\s+/)
+                .map((address) => address.replace(/^0x/, '')),
+        );
+}
+
+// The steps of row 1 down each column of a printed table, in bytes.
+export const printed_steps = (table) => {
+    const rows = printed_rows(table);
+    return rows.length < 2 ? [] : rows[0].map((address, k) => parseInt(rows[1][k], 16) - parseInt(address, 16));
 };

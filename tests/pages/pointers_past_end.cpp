@@ -34,8 +34,8 @@ int main()
     std::printf("%*s %*s %lld\n", pointer_end, "double*", colour_end, "colour", unprinted[0]);
 
     for (int n = 0; n < 5; ++n) {
-        double** pointer_n =
-            first_pointer + n; // n elements on, so n times the element's size in bytes
+        // n elements on, so n times the element's size in bytes
+        double** pointer_n = first_pointer + n;
         colour* colour_n = first_colour + n;
         std::printf("pointer +%d: %10.8" PRIXPTR " %10.8" PRIXPTR "\n", n,
                     reinterpret_cast<std::uintptr_t>(pointer_n),

@@ -230,12 +230,12 @@ test('readColumns says what each row points to, past an array too, and why a col
     assert.ok(left.hex.startsWith('Row 1 of the shorts column ends in \u202602, row 0 in \u202600: '), left.hex);
     const cases = [
         // [what, text, prints, the start of each column's why ('' where it is read)]
-        ['a call that printed nothing', 'hello\n', sized(2, 8), ['Nothing it printed', 'Nothing it printed']],
+        ['a call that printed nothing', 'hello\n', sized(2, 8), ["Nothing printed reads as line 31's call", 'Nothing']],
         [
             'two calls that print the same words',
             five,
             [...sized(2, 8), builtRow({ size: 2 }, { size: 8 }, 40)],
-            ['What prints it cannot be told apart', 'What prints it', 'What prints it', 'What prints it'],
+            ['Another call prints words that read the same', 'Another', 'Another', 'Another'],
         ],
         [
             "the compiler's own why",
@@ -247,7 +247,7 @@ test('readColumns says what each row points to, past an array too, and why a col
                     columns: [{ group: 2, why: 'it is chosen while the program runs' }],
                 },
             ],
-            ["The compiler's record of it cannot be followed: it is chosen while the program runs."],
+            ['It cannot be followed: it is chosen while the program runs.'],
         ],
         ['a step of no whole element', five, sized(4, 8), ['Its rows are not whole elements of 4 bytes apart', '']],
     ];
@@ -355,10 +355,19 @@ test('readPrints follows each printed address back to its pointer and array, fro
     // sizeof on wasm32, count, element row 0 starts at, n printed beside it] or the start of why
     // it is not followed; from the hosted page's Clang (opaque pointers, debug records) and from
     // Debian 12's em++ (typed pointers, dbg.declare) alike.
+    const source = readFileSync(new URL('fixtures/prints.cpp', import.meta.url), 'utf8').split('\n');
+    const line = (text) => source.findIndex((one) => one.includes(text)) + 1;
+    const [parameter, first, second, cout, loop] = [
+        'printf("%p',
+        'printf("pointer',
+        'fprintf(stdout',
+        'std::cout',
+        'printf("[%p',
+    ].map(line);
     const expected = [
-        [18, ['it is handed in as a parameter, from a call the page does not follow']],
+        [parameter, ['it is handed in as a parameter, from a call the page does not follow']],
         [
-            38,
+            first,
             [
                 ['ints', 'int', 4, 4, 0, true],
                 ['floats', 'float', 4, 4, 0, true],
@@ -366,7 +375,7 @@ test('readPrints follows each printed address back to its pointer and array, fro
             ],
         ],
         [
-            40,
+            second,
             [
                 ['list', 'short', 2, 4, 0, true],
                 ['grid[1]', 'short', 2, 4, 0, true],
@@ -376,16 +385,16 @@ test('readPrints follows each printed address back to its pointer and array, fro
                 ['ints', 'int', 4, 4, 2, true],
             ],
         ],
-        [44, [['list', 'short', 2, 4, 0, true], 'std::cout writes a pointer to unsigned char as the text']],
-        [48, [['grid[0]', 'short', 2, 4, 0, false]]],
+        [cout, [['list', 'short', 2, 4, 0, true], 'std::cout writes a pointer to unsigned char as the text']],
+        [loop, [['grid[0]', 'short', 2, 4, 0, false]]],
     ];
     // What each call prints, as the program would, and the addresses its pattern must find there.
     const printed = {
-        18: ['0x1002\n', ['1002']],
-        38: ['pointer +1:   00001004 0x1014 0x1024\n', ['00001004', '1014', '1024']],
-        40: ['1 0x10 0x20 0x30 0x40 0x50 0x60\n', ['10', '20', '30', '40', '50', '60']],
-        44: ['pointer +1: 0x1a2 \u0001\n', ['1a2']],
-        48: ['[0x30]\n', ['30']],
+        [parameter]: ['0x1002\n', ['1002']],
+        [first]: ['pointer +1:   00001004 0x1014 0x1024\n', ['00001004', '1014', '1024']],
+        [second]: ['1 0x10 0x20 0x30 0x40 0x50 0x60\n', ['10', '20', '30', '40', '50', '60']],
+        [cout]: ['pointer +1: 0x1a2 \u0001\n', ['1a2']],
+        [loop]: ['[0x30]\n', ['30']],
     };
     for (const fixture of ['prints.ll', 'prints-typed.ll']) {
         const sites = readPrints(readFileSync(new URL(`fixtures/${fixture}`, import.meta.url), 'utf8'));
@@ -416,7 +425,11 @@ test('readPrints follows each printed address back to its pointer and array, fro
         const pointers = sites[2].columns[3];
         assert.equal(pointers.pointee, 'double', `${fixture}: an array of pointers says what they point to`);
         // The lines a learner reads: the declaration, where the pointer is set, the step.
-        assert.deepEqual(sites[3].columns[0].lines, [26, 31, 34, 44], fixture);
+        assert.deepEqual(
+            sites[3].columns[0].lines,
+            ['std::array<short, 4> list', 'short* first =', 'short* again', 'std::cout'].map(line),
+            fixture,
+        );
         assert.match(sites[1].columns[0].ir, /^getelementptr inbounds i32, (ptr|i32\*) %\w+, i32 %\w+$/, fixture);
     }
     assert.deepEqual(readPrints(''), []);
