@@ -142,11 +142,25 @@ const cases = [
         (shown) =>
             shown.table.startsWith('<script>document.title') && shown.table_elements === 0 && shown.title !== 'ran',
     ],
+    // The page reads a table by the program's own format, whatever its words.
     [
-        'output that is not a table',
+        'rows labelled otherwise',
         source_text.replace('"pointer +%d: ', '"row %d: '),
         (shown) =>
-            shown.table.includes('\nrow 3: ') && !shown.explained && /not a table of addresses/.test(shown.state),
+            shown.table.includes('\nrow 3: ') &&
+            shown.explained &&
+            same(shown.types, ['short', 'double']) &&
+            shown.state.includes('2 bytes per short, 8 bytes per double'),
+    ],
+    // An address the compiler's record cannot follow is said to be so, column by column.
+    [
+        'an address handed in as a parameter',
+        '#include <cstdio>\nstatic void show(const short* p)\n{\n    std::printf("%p\\n", static_cast<const void*>(p));\n}\n' +
+            'int main()\n{\n    short shorts[4]{};\n    for (int n = 0; n < 4; ++n) {\n        show(shorts + n);\n    }\n}\n',
+        (shown) =>
+            shown.status === '0' &&
+            shown.state.includes('The page cannot follow its one column: it says why above.') &&
+            shown.column_words.some((words) => words.includes('handed in as a parameter')),
     ],
     [
         'output without end',
@@ -418,8 +432,11 @@ const bombs = [
     [
         'a template that instantiates without end',
         'template <int N, int M> struct Tree\n{\n    static const int leaves = Tree<N - 1, 2 * M>::leaves + Tree<N - 1, 2 * M + 1>::leaves;\n};\ntemplate <int M> struct Tree<0, M>\n{\n    static const int leaves = 1;\n};\nint main()\n{\n    return Tree<25, 0>::leaves;\n}\n',
+        // Ended by the page's limit, or, on a fast machine, by Clang's running out of memory first,
+        // which the page says too.
         (shown) =>
-            shown.state.includes(`Clang was still at work after ${compileLimit} seconds, so it was stopped`) &&
+            (shown.state.includes(`Clang was still at work after ${compileLimit} seconds, so it was stopped`) ||
+                shown.state.includes('Clang stopped short in this browser')) &&
             shown.seconds < compileLimit + 10,
     ],
     [

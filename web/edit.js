@@ -327,15 +327,16 @@ function show(ran, program, printed = false) {
         render(shown);
     }
     const followed = shown.columns.filter((column) => !column.why);
+    const count = shown.columns.length;
+    const left =
+        count > followed.length
+            ? ` The page cannot follow ${count === 1 ? 'its one column' : `${count - followed.length} of its ${count} columns`}: it says why above.`
+            : '';
     if (followed.length) {
         const sizes = followed.map(({ size, type }) => `${bytesWord(size)} per ${type ?? 'element'}`);
-        const unfollowed = shown.columns.length - followed.length;
-        const left = unfollowed
-            ? ` The page cannot follow ${unfollowed} of its ${shown.columns.length} columns: it says why above.`
-            : '';
         return `${shown.ending} What it printed, its sizes and the picture above are the edited program's: ${sizes.join(', ')}.${left}`;
     }
-    return [shown.ending, shown.unexplained].filter(Boolean).join(' ');
+    return [shown.ending, shown.unexplained].filter(Boolean).join(' ') + left;
 }
 
 function showDiagnostics(text, cut) {

@@ -98,17 +98,20 @@ const numberWords = ['no', 'one', 'two', 'three', 'four', 'five', 'six', 'seven'
 const numberWord = (count) => numberWords[count] ?? String(count);
 
 // The arrays that the printed columns step through, in words, as parts: text, and { code } for a
-// name or a type, which the page shows as code: "shorts, an array of four short, and doubles, one
-// of four double".
+// name or a type, which the page shows as code: "shorts, an array of four short of 2 bytes, and
+// doubles, one of four double of 8 bytes".
 export function declaredParts(arrays) {
     if (!arrays?.length) {
         return [arrays ? 'no array that it prints the addresses of' : 'arrays the compiler did not tell of'];
     }
     const parts = [];
-    arrays.forEach(({ name, count, type }, n) => {
+    arrays.forEach(({ name, count, type, size }, n) => {
         parts.push(n === 0 ? '' : n === arrays.length - 1 ? ', and ' : ', ', { code: name });
         parts.push(`, ${n === 0 ? 'an array' : 'one'} of ${numberWord(count)} `);
         parts.push(type === null ? 'elements of a type with no plain name' : { code: type });
+        if (size) {
+            parts.push(` of ${bytesWord(size)}`);
+        }
     });
     return parts.filter(Boolean);
 }
@@ -217,7 +220,7 @@ export const lessonArrays = (columns) => {
     // (No destructuring in a for...of: Debian 12's Emscripten optimises it away.)
     for (const column of columns) {
         if (!column.why && !arrays.some((one) => one.name === column.array)) {
-            arrays.push({ name: column.array, count: column.count, type: column.type });
+            arrays.push({ name: column.array, count: column.count, type: column.type, size: column.size });
         }
     }
     return arrays;

@@ -134,6 +134,7 @@ const pressed = (tab, text, stop) =>
                 squares: [...document.querySelectorAll('#pictures ol')].map(
                     (list) => list.querySelectorAll('li:first-child i').length,
                 ),
+                column_words: [...document.querySelectorAll('#columns > li')].map((item) => item.textContent),
                 explained: !document.getElementById('explained').hidden,
                 rows: document.getElementById('rows').textContent,
                 title: document.title,

@@ -465,10 +465,10 @@ test('declaredParts says the arrays in words, each name and type apart', () => {
         [[{ name: 'a', count: 4, type: 'int' }], '<a>, an array of four <int>'],
         [
             [
-                { name: 'a', count: 4, type: 'short' },
-                { name: 'b', count: 5, type: 'double' },
+                { name: 'a', count: 4, type: 'short', size: 2 },
+                { name: 'b', count: 5, type: 'double', size: 8 },
             ],
-            '<a>, an array of four <short>, and <b>, one of five <double>',
+            '<a>, an array of four <short> of 2 bytes, and <b>, one of five <double> of 8 bytes',
         ],
         [
             [
@@ -628,8 +628,8 @@ test('describeRun says how a run ended, and explains only a whole table it can f
     // The built program's run: the same model, its status a number.
     const built = exitedRun(printed, '', 0, arrays);
     assert.deepEqual(built.arrays, [
-        { name: 'shorts', count: 4, type: 'short' },
-        { name: 'doubles', count: 4, type: 'double' },
+        { name: 'shorts', count: 4, type: 'short', size: 4 },
+        { name: 'doubles', count: 4, type: 'double', size: 8 },
     ]);
     assert.deepEqual(
         built.columns.map((column) => column.type),
