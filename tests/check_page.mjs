@@ -310,11 +310,11 @@ try {
                 `${name}: ${past ? 'rows past the arrays are said to be so' : 'no row is said to be past an array'}: "${column.text}"`,
             );
             // One step worked in base 16, from the column's own rows 0 and 1.
-            const [to, from] = [...column.text.matchAll(/\u2026([0-9A-Fa-f]+)/g)].map((w) => w[1]);
+            const [to, from] = [...column.text.matchAll(/\u2026([0-9A-F]+)/g)].map((w) => w[1]);
             check(
                 Boolean(to && from) &&
-                    printed[1][k].endsWith(to) &&
-                    printed[0][k].endsWith(from) &&
+                    printed[1][k].toUpperCase().endsWith(to) &&
+                    printed[0][k].toUpperCase().endsWith(from) &&
                     parseInt(to, 16) - parseInt(from, 16) === sizes[k] &&
                     column.text.includes(`${parseInt(to, 16)} \u2212 ${parseInt(from, 16)} = ${sizes[k]}.`),
                 `${name}: column ${k + 1}'s step worked in base 16: ${column.text}`,

@@ -185,7 +185,7 @@ export function readColumns(stdout, prints) {
             });
             column.even = column.rows.every((row, n) => row.index === column.rows[0].index + n);
             if (base === 16 && column.rows.length > 1 && column.rows[1].bytes > 0) {
-                const [from, to] = column.rows.map((row) => row.address);
+                const [from, to] = column.rows.map((row) => row.address.toUpperCase());
                 column.hex = hexStep(from.padStart(to.length, '0'), to, column.rows[1].bytes, column.array);
             }
         }
