@@ -1,14 +1,15 @@
 // Measures the hosted page's editor against this machine's own compiler, in one run. Each of
 // three cold runs starts headless Chromium afresh, with nothing kept, serves the hosted folder on
 // 127.0.0.1 (the .gz files sent where they can be), opens the page and times, in the page, the
-// press of Compile and run on the int edit of main.cpp to the new table, and to the end, once
-// the page has said what the table shows (the compiler asked again, for the program's arrays),
-// the compiler's fetch included; then five edits in the same page (warm: the compiler fetched and started), and
-// between them the same file compiled and linked by the native clang++ with the same flags (but
-// the coverage flag that stop.cpp needs, and WebAssembly's linker flags); then a return visit, twice: the page in a new tab, and
-// in the browser started again on the same profile, with all it kept. Prints
-// the bytes the first visit and run fetched (as stored and as sent), the medians and each against
-// the native one as a ratio, and the renderer's peak memory (the page with its workers).
+// press of Compile and run on the int edit of main.cpp to the new table, and to the end, once the
+// page has said what the table shows, the compiler's fetch included; then five edits in the same
+// page (warm: the compiler fetched and started), and three of a program with <iostream>, each
+// beside the same file compiled and linked by the native clang++ with the same flags (but the
+// coverage flag that stop.cpp needs, and WebAssembly's linker flags); then a return visit, twice:
+// the page in a new tab, and in the browser started again on the same profile, with all it kept.
+// Prints the bytes the first visit and run fetched (as stored and as sent), the medians and each
+// against the native one as a ratio, the time to the words over the time to the table, and the
+// renderer's peak memory (the page with its workers).
 // Usage: node bench/edit.mjs [FOLDER] (build/web/pointer-stride-*-web-host by default; CHROMIUM
 // names the browser and CLANGXX the native compiler, clang++ on PATH by default; needs npm ci)
 import { execFileSync } from 'node:child_process';
@@ -35,13 +36,16 @@ if (!chromium_path() || !clangxx) {
     exit(1);
 }
 const source = readFileSync('src/main.cpp', 'utf8').replace(/\bshort\b/g, 'int');
+// A program with <iostream>, whose front end is most of a compile.
+const streams = readFileSync('tests/pages/cout_forms.cpp', 'utf8');
 const scratch = mkdtempSync(join(tmpdir(), 'edit-bench-'));
 writeFileSync(join(scratch, 'main.cpp'), source);
+writeFileSync(join(scratch, 'streams.cpp'), streams);
 
 // Seconds from the press to the new table, and to the end, the page's words of it said, measured
 // in the page.
-async function press_to_table(tab) {
-    const shown = await run_edit(tab, source);
+async function press_to_table(tab, text = source) {
+    const shown = await run_edit(tab, text);
     if (!/^It ran, with exit status 0/.test(shown.state)) {
         throw new Error(shown.state);
     }
@@ -50,9 +54,9 @@ async function press_to_table(tab) {
 
 // The native compile and link of the same file with the page's flags.
 let flags;
-function native() {
+function native(file = 'main.cpp') {
     const began = process.hrtime.bigint();
-    execFileSync(clangxx, [...flags, join(scratch, 'main.cpp'), '-o', join(scratch, 'main')]);
+    execFileSync(clangxx, [...flags, join(scratch, file), '-o', join(scratch, 'main')]);
     return Number(process.hrtime.bigint() - began) / 1e9;
 }
 
@@ -85,6 +89,8 @@ const warm = [];
 const again = [];
 const restarted = [];
 const natives = [];
+const streamed = [];
+const stream_natives = [];
 const peaks = [];
 let fetched;
 for (let run = 0; run < 3; ++run) {
@@ -95,18 +101,20 @@ for (let run = 0; run < 3; ++run) {
     let browser = await launch();
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
-    // The page's flags, those before the file names; the coverage flag (stop.cpp's branch hook) is
-    // left out, as a native program has nothing to call, and so are WebAssembly's linker flags.
-    flags ??= (await tab.evaluate(() => document.getElementById('command').textContent))
-        .trim()
-        .split(/\s+/)
-        .filter(
+    // The page's flags, those before the file names, with the warnings its first run of Clang
+    // asks for; the coverage flag (stop.cpp's branch hook) is left out, as a native program has
+    // nothing to call, and so are WebAssembly's linker flags.
+    const words = (id) => tab.evaluate((id) => document.getElementById(id).textContent.trim().split(/\s+/), id);
+    flags ??= [
+        ...(await words('command')).filter(
             (word) =>
                 word.startsWith('-') &&
                 !word.startsWith('-fsanitize-coverage') &&
                 !word.startsWith('-Wl,') &&
                 word !== '-o',
-        );
+        ),
+        ...(await words('facts-command')).filter((word) => /^-W(?!l,)/.test(word)),
+    ];
     await tab.evaluate(() => document.getElementById('edit').click());
     natives.push(native());
     cold.push(await press_to_table(tab));
@@ -114,6 +122,10 @@ for (let run = 0; run < 3; ++run) {
     for (let edit = 0; edit < 5; ++edit) {
         natives.push(native());
         warm.push(await press_to_table(tab));
+    }
+    for (let edit = 0; edit < 3; ++edit) {
+        stream_natives.push(native('streams.cpp'));
+        streamed.push(await press_to_table(tab, streams));
     }
     peaks.push(renderer_peak(browser.process().pid));
     natives.push(native());
@@ -148,4 +160,15 @@ for (const [name, runs] of [
     console.log(`${name}, press to table: ${said(runs.map(([table]) => table))}`);
     console.log(`${name}, press to its words: ${said(runs.map(([, words]) => words))}`);
 }
+const words_ratio = (runs) => median(runs.map(([table, words]) => words / table)).toFixed(2);
+console.log(
+    `an edit with <iostream> (tests/pages/cout_forms.cpp), press to table: median ${median(
+        streamed.map(([table]) => table),
+    ).toFixed(2)} s, to its words ${median(streamed.map(([, words]) => words)).toFixed(2)} s; native ${median(
+        stream_natives,
+    ).toFixed(2)} s`,
+);
+console.log(
+    `press to words over press to table, median: an edit ${words_ratio(warm)}, with <iostream> ${words_ratio(streamed)}`,
+);
 console.log(`renderer's peak memory: ${peaks.map((peak) => peak.toFixed(0)).join(', ')} MiB`);
