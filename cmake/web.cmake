@@ -26,7 +26,13 @@ add_custom_command(OUTPUT ${web_page_script}
         --log-level=warning --outfile=${web_page_script}
     DEPENDS ${web_page_modules}
     VERBATIM)
-add_custom_target(page-script DEPENDS ${web_page_script})
+# The page's styles, minified: the page has a budget.
+set(web_page_style ${PROJECT_BINARY_DIR}/web/page-style.css)
+add_custom_command(OUTPUT ${web_page_style}
+    COMMAND ${web_esbuild} ${web_dir}/page.css --minify --log-level=warning --outfile=${web_page_style}
+    DEPENDS ${web_dir}/page.css
+    VERBATIM)
+add_custom_target(page-script DEPENDS ${web_page_script} ${web_page_style})
 
 # add_page(TARGET target SOURCE main.cpp OUTPUT page.html)
 # Builds a program from SOURCE as Emscripten's runtime, for browsers only, with its WebAssembly
@@ -64,10 +70,10 @@ function(add_page)
     add_custom_command(OUTPUT ${arg_OUTPUT}
         COMMAND ${CMAKE_COMMAND} -DSHELL=${web_dir}/page.html.in
             -DSOURCE=${arg_SOURCE} -DIR=${ir} -DRUNTIME=$<TARGET_FILE:${arg_TARGET}>
-            -DWASM=$<TARGET_FILE_DIR:${arg_TARGET}>/${arg_TARGET}.wasm
+            -DWASM=$<TARGET_FILE_DIR:${arg_TARGET}>/${arg_TARGET}.wasm -DSTYLE=${web_page_style}
             -DNODE=${CMAKE_CROSSCOMPILING_EMULATOR} -DOUTPUT=${arg_OUTPUT}
             -P ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake
-        DEPENDS ${arg_TARGET} ${ir} ${web_dir}/page.html.in ${arg_SOURCE}
+        DEPENDS ${arg_TARGET} ${ir} ${web_dir}/page.html.in ${web_page_style} ${arg_SOURCE}
             ${PROJECT_SOURCE_DIR}/cmake/web/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web/facts.mjs
             ${PROJECT_SOURCE_DIR}/cmake/web/wasm-text.mjs ${web_dir}/model.js ${web_dir}/ir.js
             ${web_dir}/wasm-text.js

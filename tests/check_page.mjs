@@ -540,6 +540,11 @@ try {
                 same(shown.focusable, ['source']),
             `without script, the page says what it needs and shows no result (${shown.focusable})`,
         );
+        // What the build knows of each column, it says without script too.
+        check(
+            names.every((array) => shown.text.includes(`down the ${array} column each address is `)),
+            `without script, the page gives each column's step: ${shown.text.slice(0, 600)}`,
+        );
     });
     await plainly('without WebAssembly', { query: '?without=WebAssembly' }, async (tab) => {
         const shown = await tab.evaluate(() => ({

@@ -6,11 +6,12 @@
 //   declared.html  the arrays the printed addresses point into, in words, for the page as it
 //                  stands before its script has run;
 //   source.html    main.cpp, HTML-escaped, the lines a learner reads first marked: each printed
-//                  array's declaration, where each pointer into it is set, and each pointer + n.
+//                  array's declaration, where each pointer into it is set, and each pointer + n;
+//   steps.html     each printed column's step in words, for the page without script.
 // Usage: node facts.mjs main.ll main.cpp folder
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { readProgram } from '../../web/ir.js';
-import { declaredParts, lessonArrays } from '../../web/model.js';
+import { bytesWord, declaredParts, lessonArrays } from '../../web/model.js';
 
 const [ir, source, folder] = process.argv.slice(2);
 const { prints } = readProgram(readFileSync(ir, 'utf8'));
@@ -41,3 +42,15 @@ const json = JSON.stringify({ prints: kept }, (key, value) => (value === null ? 
 writeFileSync(`${folder}/facts.json`, json.replace(/</g, '\\u003c'));
 writeFileSync(`${folder}/declared.html`, html(declaredParts(lessonArrays(columns))));
 writeFileSync(`${folder}/source.html`, lines.join('\n'));
+const steps = columns
+    .filter((column) => !column.why)
+    .map((column) => [
+        'down the ',
+        { code: column.array },
+        ` column each address is ${bytesWord(column.size)} past the one above, one `,
+        { code: column.type ?? 'element' },
+    ]);
+writeFileSync(
+    `${folder}/steps.html`,
+    steps.length ? `${steps.map(html).join('; ')}.` : 'it prints no address that the page can follow.',
+);

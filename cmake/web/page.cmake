@@ -7,7 +7,8 @@
 # the page's script and decodes and starts the program. The hosted page (host.cmake, which
 # includes this) adds EDIT, its editor.
 # Usage: cmake -DSHELL=page.html.in -DSOURCE=main.cpp -DIR=main.ll -DRUNTIME=pointer-stride.js
-#              -DWASM=pointer-stride.wasm -DNODE=node -DOUTPUT=pointer-stride.html -P page.cmake
+#              -DWASM=pointer-stride.wasm -DSTYLE=page-style.css -DNODE=node
+#              -DOUTPUT=pointer-stride.html -P page.cmake
 # What the page says of main.cpp comes from the compiler's debug information (IR), read by
 # facts.mjs as the editor reads an edited program's.
 cmake_path(GET OUTPUT PARENT_PATH folder)
@@ -18,8 +19,10 @@ execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/facts.mjs ${IR} ${SOUR
 file(READ ${facts}/facts.json page_facts)
 file(READ ${facts}/declared.html page_declared)
 file(READ ${facts}/source.html page_source)
+file(READ ${facts}/steps.html page_steps)
 file(REMOVE_RECURSE ${facts})
 
+file(READ ${STYLE} page_style)
 file(READ ${RUNTIME} page_runtime)
 execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/wasm-text.mjs ${WASM}
     OUTPUT_VARIABLE page_wasm COMMAND_ERROR_IS_FATAL ANY)
