@@ -461,7 +461,21 @@ check(
 );
 at('sources that Clang would work on without end');
 for (const [name, text, holds, stop] of bombs) {
-    const shown = await run_edit(phone, text, stop);
+    let shown;
+    try {
+        shown = await run_edit(phone, text, stop);
+    } catch (error) {
+        // The same fault as below, taken further: on a fast machine the Clang that WebKitGTK
+        // leaves running grows until the page crashes, and the driver loses its session.
+        if (engine_name !== 'webkit' || !/NoSuchSession|WebDriverError/.test(error.name)) {
+            throw error;
+        }
+        skipped(
+            name,
+            `WebKitGTK's page crashed or hung (${error.name}: ${error.message || 'no message'}): it does not end a terminated worker caught in WebAssembly`,
+        );
+        break;
+    }
     check(holds(shown) && shown.code === text, told(name, shown, text));
     // A second for the engine to end the worker, whose thread takes its processor time with it.
     await new Promise((resolve) => setTimeout(resolve, 1000));

@@ -112,7 +112,9 @@ const pressed = (tab, text, stop) =>
             printed.disconnect();
             clearInterval(ticking);
             const words = (selector) => [...document.querySelectorAll(selector)].map((element) => element.textContent);
-            return {
+            // Kept in the page, and handed back as one string: WebKitGTK's driver now and then
+            // could not parse a script's result after a long compile (pressed_result reads it).
+            window.pressed_result = JSON.stringify({
                 seconds: (performance.now() - began) / 1000,
                 table_seconds: ((tabled ?? performance.now()) - began) / 1000,
                 longest_pause: longest_pause / 1000,
@@ -138,20 +140,46 @@ const pressed = (tab, text, stop) =>
                 explained: !document.getElementById('explained').hidden,
                 rows: document.getElementById('rows').textContent,
                 title: document.title,
-            };
+            });
+            return window.pressed_result;
         },
         text,
         stop,
     );
 
+// What a press showed, as pressed left it in the page, where the driver lost the script's result:
+// WebKitGTK's web process may then be busy for a while (its terminated worker still running
+// Clang), so it is asked again, for half a minute at most.
+async function pressed_result(tab, text, stop) {
+    try {
+        return JSON.parse(await pressed(tab, text, stop));
+    } catch (error) {
+        if (!/Could not parse script result/.test(error.message)) {
+            throw error;
+        }
+        console.log(`note: the driver lost the script's result (${error.message}): read again from the page.`);
+        for (let tries = 1; ; ++tries) {
+            await new Promise((resolve) => setTimeout(resolve, 3000));
+            try {
+                return JSON.parse(await tab.evaluate(() => window.pressed_result));
+            } catch (again) {
+                if (tries === 10 || again.name === 'NoSuchSessionError') {
+                    throw again;
+                }
+                console.log(`note: and again (${again.name}: ${again.message || 'no message'})`);
+            }
+        }
+    }
+}
+
 // Where the engine could not give Clang what it needed this time (WebKitGTK's has, now and then,
 // in runs that pass the next time), the page says so, ends that worker and asks for another press:
 // as a learner would, the check presses again, once, and says so.
 export async function run_edit(tab, text, stop = null) {
-    const shown = await pressed(tab, text, stop);
+    const shown = await pressed_result(tab, text, stop);
     if (!shown.state.includes('Clang stopped short')) {
         return shown;
     }
     console.log(`note: ${shown.state} Pressed again.`);
-    return pressed(tab, text, stop);
+    return pressed_result(tab, text, stop);
 }

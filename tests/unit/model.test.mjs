@@ -435,21 +435,21 @@ test('readPrints follows each printed address back to its pointer and array, fro
     assert.deepEqual(readPrints(''), []);
 });
 
-test('readProgram of the program as built: its two columns, and its buffer no lesson of them', () => {
-    const main = readFileSync(new URL('fixtures/built.cpp', import.meta.url), 'utf8').split('\n');
+test('readProgram of an edited page: its two columns, and its output buffer no lesson of them', () => {
+    const main = readFileSync(new URL('../pages/char_right.cpp', import.meta.url), 'utf8').split('\n');
     const line = (text) => main.findIndex((one) => one.includes(text)) + 1;
-    for (const fixture of ['built.ll', 'built-typed.ll']) {
+    for (const fixture of ['char_right.ll', 'char_right-typed.ll']) {
         const { arrays, prints } = readProgram(readFileSync(new URL(`fixtures/${fixture}`, import.meta.url), 'utf8'));
         assert.deepEqual(
             arrays.map((array) => array.name),
-            ['shorts', 'doubles', 'stdout_buffer'],
+            ['shorts', 'chars', 'stdout_buffer'],
         );
         assert.equal(prints.length, 1, fixture);
         assert.deepEqual(
             prints[0].columns.map((column) => [column.array, column.type, column.size, column.lines]),
             [
                 ['shorts', 'short', 2, [line('short shorts'), line('first_short = '), line('short_n = ')]],
-                ['doubles', 'double', 8, [line('double doubles'), line('first_double = '), line('double_n = ')]],
+                ['chars', 'char', 1, [line('char chars'), line('first_char = '), line('char_n = ')]],
             ],
             fixture,
         );
