@@ -22,13 +22,13 @@ Module['printErr'] = (line) => {
     stderr += `${line}\n`;
 };
 Module['onExit'] = (status) => {
-    const run = exitedRun(stdout, stderr, status, JSON.parse(byId('program-facts').textContent));
-    showPrinted(run);
-    // The rest of the page comes later than the program, and the rest of the run is shown only
-    // once it is all there: showing it now would lay the page out while it is still being read.
-    // By then the editor's module has run, to hear of the run.
+    showPrinted({ stdout, stderr, status: String(status) });
+    // The rest of the page comes later than the program, and the rest of the run is worked out and
+    // shown only once it is all there: now it would be on the way of the table, and showing it
+    // would lay the page out while it is still being read. By then the editor's module has run,
+    // to hear of the run.
     document.addEventListener('DOMContentLoaded', () => {
-        showExplained(run);
+        showExplained(exitedRun(stdout, stderr, status, JSON.parse(byId('program-facts').textContent)));
         addEventListener('resize', showWidth);
         // In the editor's words (describeRun's), quoted so that closure keeps them.
         const detail = { 'stdout': stdout, 'stderr': stderr, 'status': status, 'end': 'exited' };
