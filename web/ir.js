@@ -213,7 +213,12 @@ const conversion = /%([-+ #0]*)(\*|\d+)?(?:\.(\*|\d*))?(hh|h|ll|l|j|z|t|L)?([dio
 const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 // The digits of a number printed in each base, and of an address as %p and std::cout write it.
-const digits = { 10: '\\d+', 8: '[0-7]+', 16: '[0-9a-fA-F]+' };
+// Every piece of a pattern is bounded, and a pattern has one piece of text of no fixed form at
+// most (loose): the patterns come from a learner's program, and are matched against what it
+// printed, in the page, where an unbounded one could take longer than any run.
+const digits = { 10: '\\d{1,64}', 8: '[0-7]{1,64}', 16: '[0-9a-fA-F]{1,64}' };
+const loose = '[^\\n]{0,256}?';
+const looseWhy = 'the call prints more than one piece of text of no fixed form, which the page does not read';
 const numberPattern = (base, prefix) => `${prefix ? '(?:0[xX])?' : ''}(${digits[base]})`;
 
 // How each call of a function that writes to standard output reads: by its name, mangled or not.
@@ -547,30 +552,35 @@ export function readPrints(ir, meta = metadata(ir)) {
             }
             next += (width === '*') + (precision === '*');
             const arg = args[next++];
-            const pad = ' *';
-            const after = flags.includes('-') ? ' *' : '';
+            const pad = ' {0,64}';
+            const after = flags.includes('-') ? ' {0,64}' : '';
             const base = { x: 16, X: 16, p: 16, o: 8, d: 10, i: 10, u: 10 }[kind];
             const traced = base && arg ? column(arg, call.local, base) : null;
             const counter = base && arg && !traced && indexVariable(valueOf(arg), call.local, facts);
+            // Each number whole, as an atomic group ((?=(...))\N), which a later piece cannot
+            // take digits back from: ambiguous pieces side by side would backtrack without end.
+            const whole = (text) => `(?=(${text}))\\${++group}`;
             if (traced) {
+                const outer = whole(`${pad}${numberPattern(base, kind === 'p' || flags.includes('#'))}${after}`);
                 columns.push({ group: ++group, ...traced });
-                pattern += `${pad}${numberPattern(base, kind === 'p' || flags.includes('#'))}${after}`;
+                pattern += outer;
             } else if (counter) {
+                const outer = whole(`${pad}([-+]?${digits[base]})${after}`);
                 counters.push({ group: ++group, counter });
-                pattern += `${pad}([-+]?${digits[base]})${after}`;
+                pattern += outer;
             } else if (base) {
-                pattern += `${pad}[-+]?(?:0[xX])?${digits[base]}${after}`;
+                pattern += whole(`${pad}[-+]?(?:0[xX])?${digits[base]}${after}`);
             } else if (kind === 'c') {
                 pattern += `${pad}[\\s\\S]${after}`;
             } else if (kind === 's') {
-                pattern += `${pad}.*?${after}`;
+                pattern += `${pad}${loose}${after}`;
             } else {
-                pattern += `${pad}\\S*${after}`;
+                pattern += whole(`${pad}\\S{0,64}${after}`);
             }
         }
         pattern += escaped(format.slice(last));
         if (columns.length) {
-            sites.push({ line: call.line, pattern, columns: counted(columns, counters) });
+            sites.push(site(call.line, pattern, counted(columns, counters)));
         }
     }
     // std::cout <<: each chain of << from std::cout, its pieces in order.
@@ -588,17 +598,19 @@ export function readPrints(ir, meta = metadata(ir)) {
             chained.add(link);
             const [, argument] = link.args;
             const callee = link.callee;
+            const whole = (text) => `(?=(${text}))\\${++group}`;
             if (/PKv$/.test(callee)) {
                 const traced = column(argument, link.local, 16);
                 if (traced) {
+                    const outer = whole(numberPattern(16, true));
                     columns.push({ group: ++group, ...traced });
-                    pattern += numberPattern(16, true);
+                    pattern += outer;
                 } else {
-                    pattern += '(?:0x[0-9a-f]+|\\(nil\\))';
+                    pattern += whole('0x[0-9a-f]{1,64}|\\(nil\\)');
                 }
             } else if (/PK[chas]$/.test(callee)) {
                 const text = string(argument);
-                pattern += typeof text === 'string' ? escaped(text) : '[\\s\\S]*?';
+                pattern += typeof text === 'string' ? escaped(text) : loose;
                 // A pointer to a character type is written as the text it points to.
                 const traced = typeof text === 'string' ? null : column(argument, link.local, 16);
                 if (traced && !traced.why) {
@@ -611,25 +623,36 @@ export function readPrints(ir, meta = metadata(ir)) {
                 pattern += escaped(String.fromCharCode(constant(valueOf(argument))));
             } else if (/lsE[ijlmxyst]$/.test(callee)) {
                 const counter = indexVariable(valueOf(argument), link.local, facts);
+                const outer = whole(counter ? `([-+]?${digits[base]})` : `[-+]?${digits[base]}`);
                 if (counter) {
                     counters.push({ group: ++group, counter });
                 }
-                pattern += counter ? `([-+]?${digits[base]})` : `[-+]?${digits[base]}`;
+                pattern += outer;
             } else if (/endl/.test(argument ?? '')) {
                 pattern += '\\n';
             } else if (/(hex|dec|oct)ERNS_8ios_baseE/.test(argument ?? '')) {
                 base = { hex: 16, dec: 10, oct: 8 }[/(hex|dec|oct)ERNS/.exec(argument)[1]];
             } else {
-                pattern += '[\\s\\S]*?';
+                pattern += loose;
             }
             link = facts.calls.find((one) => one.args.length && one.local(valueOf(one.args[0])) === link.name);
         }
         if (columns.length) {
-            sites.push({ line: call.line, pattern, columns: counted(columns, counters) });
+            sites.push(site(call.line, pattern, counted(columns, counters)));
         }
     }
     return sites.sort((a, b) => a.line - b.line);
 }
+
+// A call's pattern and columns, none read where the pattern is looser than the page reads.
+const site = (line, pattern, columns) => ({
+    line,
+    pattern,
+    columns:
+        pattern.split(loose).length > 2
+            ? columns.map((column) => ({ base: column.base, line: column.line, why: column.why ?? looseWhy }))
+            : columns,
+});
 
 // Each column's counter: the group of the same call that prints the variable its step's n is
 // read from, or null.

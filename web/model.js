@@ -129,7 +129,10 @@ const number = (digits, base) => BigInt(base === 16 ? `0x${digits}` : base === 8
 // hex (one step in base 16, in words, or '') }; why says, for a column the page cannot follow,
 // why not, and it then has no rows.
 export function readColumns(stdout, prints) {
-    const found = prints.map((site) => [...stdout.matchAll(new RegExp(site['pattern'], 'g'))]);
+    // Each call's words where they begin a line, in the first 16 KiB: a table is short, and each
+    // pattern's pieces are bounded (ir.js), so this takes a bounded time whatever was printed.
+    const text = stdout.slice(0, 16384);
+    const found = prints.map((site) => [...text.matchAll(new RegExp(`(?<=^|\\n)(?:${site['pattern']})`, 'g'))]);
     // Two calls whose words match the same text cannot be told apart.
     const spans = found.map((matches) => matches.map((match) => [match.index, match.index + match[0].length]));
     const clashes = (k) =>

@@ -435,6 +435,42 @@ test('readPrints follows each printed address back to its pointer and array, fro
     assert.deepEqual(readPrints(''), []);
 });
 
+test("a learner's format reads in a bounded time whatever the program printed", () => {
+    // printf(FORMAT, ..., g) of a global array g, as the compiler writes it.
+    const program = (format, args) =>
+        readPrints(
+            [
+                `@.str = private unnamed_addr constant [${format.length + 1} x i8] c"${format.replace(/\n/g, '\\0A')}\\00", align 1`,
+                '@g = global [4 x i32] zeroinitializer, align 4, !dbg !0',
+                'define i32 @main() {',
+                `  %1 = call i32 (ptr, ...) @printf(ptr @.str, ${args}ptr @g)`,
+                '  ret i32 0',
+                '}',
+                '!0 = !DIGlobalVariableExpression(var: !1, expr: !DIExpression())',
+                '!1 = distinct !DIGlobalVariable(name: "g", file: !3, line: 1, type: !4, isLocal: false)',
+                '!4 = !DICompositeType(tag: DW_TAG_array_type, baseType: !5, size: 128, elements: !6)',
+                '!5 = !DIBasicType(name: "int", size: 32, encoding: DW_ATE_signed)',
+                '!6 = !{!7}',
+                '!7 = !DISubrange(count: 4)',
+            ].join('\n'),
+        );
+    const digits = program('%d%d%d%d%d%d%d%d%d%d%d%d%p\n', 'i32 1, '.repeat(12));
+    assert.deepEqual(
+        digits[0].columns.map((column) => [column.array, column.type]),
+        [['g', 'int']],
+    );
+    const strings = program('%s%s %p\n', 'ptr @.str, ptr @.str, ');
+    assert.match(strings[0].columns[0].why, /more than one piece of text of no fixed form/);
+    // 64 KiB of what would make an unbounded pattern backtrack without end.
+    for (const stdout of ['1'.repeat(65536), `${'1'.repeat(200)} 0x1\n`.repeat(300), ' '.repeat(65536)]) {
+        const began = performance.now();
+        const [column] = readColumns(stdout, digits);
+        const took = performance.now() - began;
+        assert.ok(took < 1000, `${took.toFixed(0)} ms`);
+        assert.ok(column.why || column.rows.length, column.why);
+    }
+});
+
 test('readProgram of an edited page: its two columns, and its output buffer no lesson of them', () => {
     const main = readFileSync(new URL('../pages/char_right.cpp', import.meta.url), 'utf8').split('\n');
     const line = (text) => main.findIndex((one) => one.includes(text)) + 1;
