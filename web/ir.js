@@ -218,6 +218,9 @@ const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 // printed, in the page, where an unbounded one could take longer than any run.
 const digits = { 10: '\\d{1,64}', 8: '[0-7]{1,64}', 16: '[0-9a-fA-F]{1,64}' };
 const loose = '[^\\n]{0,256}?';
+// A number whole, as an atomic group ((?=(...))\N, N its group), which a later piece cannot take
+// digits back from: ambiguous pieces side by side would backtrack without end.
+const atomic = (text, group) => `(?=(${text}))\\${group}`;
 const looseWhy = 'the call prints more than one piece of text of no fixed form, which the page does not read';
 const numberPattern = (base, prefix) => `${prefix ? '(?:0[xX])?' : ''}(${digits[base]})`;
 
@@ -557,25 +560,25 @@ export function readPrints(ir, meta = metadata(ir)) {
             const base = { x: 16, X: 16, p: 16, o: 8, d: 10, i: 10, u: 10 }[kind];
             const traced = base && arg ? column(arg, call.local, base) : null;
             const counter = base && arg && !traced && indexVariable(valueOf(arg), call.local, facts);
-            // Each number whole, as an atomic group ((?=(...))\N), which a later piece cannot
-            // take digits back from: ambiguous pieces side by side would backtrack without end.
-            const whole = (text) => `(?=(${text}))\\${++group}`;
             if (traced) {
-                const outer = whole(`${pad}${numberPattern(base, kind === 'p' || flags.includes('#'))}${after}`);
+                const outer = atomic(
+                    `${pad}${numberPattern(base, kind === 'p' || flags.includes('#'))}${after}`,
+                    ++group,
+                );
                 columns.push({ group: ++group, ...traced });
                 pattern += outer;
             } else if (counter) {
-                const outer = whole(`${pad}([-+]?${digits[base]})${after}`);
+                const outer = atomic(`${pad}([-+]?${digits[base]})${after}`, ++group);
                 counters.push({ group: ++group, counter });
                 pattern += outer;
             } else if (base) {
-                pattern += whole(`${pad}[-+]?(?:0[xX])?${digits[base]}${after}`);
+                pattern += atomic(`${pad}[-+]?(?:0[xX])?${digits[base]}${after}`, ++group);
             } else if (kind === 'c') {
                 pattern += `${pad}[\\s\\S]${after}`;
             } else if (kind === 's') {
                 pattern += `${pad}${loose}${after}`;
             } else {
-                pattern += whole(`${pad}\\S{0,64}${after}`);
+                pattern += atomic(`${pad}\\S{0,64}${after}`, ++group);
             }
         }
         pattern += escaped(format.slice(last));
@@ -598,15 +601,14 @@ export function readPrints(ir, meta = metadata(ir)) {
             chained.add(link);
             const [, argument] = link.args;
             const callee = link.callee;
-            const whole = (text) => `(?=(${text}))\\${++group}`;
             if (/PKv$/.test(callee)) {
                 const traced = column(argument, link.local, 16);
                 if (traced) {
-                    const outer = whole(numberPattern(16, true));
+                    const outer = atomic(numberPattern(16, true), ++group);
                     columns.push({ group: ++group, ...traced });
                     pattern += outer;
                 } else {
-                    pattern += whole('0x[0-9a-f]{1,64}|\\(nil\\)');
+                    pattern += atomic('0x[0-9a-f]{1,64}|\\(nil\\)', ++group);
                 }
             } else if (/PK[chas]$/.test(callee)) {
                 const text = string(argument);
@@ -623,7 +625,7 @@ export function readPrints(ir, meta = metadata(ir)) {
                 pattern += escaped(String.fromCharCode(constant(valueOf(argument))));
             } else if (/lsE[ijlmxyst]$/.test(callee)) {
                 const counter = indexVariable(valueOf(argument), link.local, facts);
-                const outer = whole(counter ? `([-+]?${digits[base]})` : `[-+]?${digits[base]}`);
+                const outer = atomic(counter ? `([-+]?${digits[base]})` : `[-+]?${digits[base]}`, ++group);
                 if (counter) {
                     counters.push({ group: ++group, counter });
                 }
