@@ -11,6 +11,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
+import { linkFragment } from '../web/link.js';
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from '../web/limits.js';
 import { cpu_in, engine_path, start } from './browser/browsers.mjs';
 import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
@@ -399,6 +400,24 @@ const unread = await edited(broken);
 check(
     unread.code === int_source && /^The link's program could not be read/.test(unread.state),
     `a broken link says so, and the edit stays: ${unread.state}`,
+);
+// A second link over the first: both what it replaced and the edit before the first come back.
+const second_source = '#include <cstdio>\nint main()\n{\n    std::puts("second");\n}\n';
+const second_tab = await engine.open(view, { query: linkFragment(second_source) });
+const second = await edited(second_tab);
+check(
+    second.code === second_source && second.before && second.state.includes('2 in all'),
+    `a second link keeps the first link's program and the edit before it: ${second.state}`,
+);
+const round = await second_tab.evaluate(() =>
+    [0, 1, 2].map(() => {
+        document.getElementById('before').click();
+        return document.getElementById('code').value;
+    }),
+);
+check(
+    same(round, [int_source, long_source, second_source]),
+    'pressed again and again, the button brings back each program a link took the place of, and drops none',
 );
 
 // With the server gone, the page and the compiler come from the service worker's copy.

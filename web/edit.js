@@ -5,7 +5,7 @@
 // they say or print is cut at a limit and only ever shown as text, and nothing they do loses the
 // edit, which the browser keeps, and a link can carry (link.js).
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from './limits.js';
-import { linkFragment, linkedSource } from './link.js';
+import { broughtBack, keptBefore, linkFragment, linkedSource } from './link.js';
 import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
 import { render, showDeclared, showExplained, showPrinted } from './render.js';
 
@@ -64,10 +64,12 @@ function showLines(marked) {
     code.rows = count;
 }
 
-// The learner's edit, kept in this browser from one visit to the next until the reset; the edit
-// a link's program took the place of, kept apart. Storage may be off or full: then nothing is
-// kept, and the page says so once.
+// The learner's edit, kept in this browser from one visit to the next until the reset; the
+// programs links took the place of, kept apart. Storage may be off or full: then nothing is kept,
+// and the page says so once.
 const keys = { edit: `pointer-stride ${location.pathname} main.cpp` };
+keys.earlier = `${keys.edit}, before the links`;
+// Where the page once kept the one edit a link took the place of: read on, not to lose it.
 keys.before = `${keys.edit}, before a link`;
 const stored = (key) => {
     try {
@@ -84,13 +86,34 @@ function store(key, text) {
         } else {
             localStorage.setItem(key, text);
         }
+        return true;
     } catch {
         if (!unkept) {
             unkept = true;
             state.textContent =
                 'This browser keeps nothing for this page (its storage is off or full): make a link to keep your edit.';
         }
+        return false;
     }
+}
+// The programs links took the place of, oldest first (link.js), as a list in JSON.
+function earlier() {
+    try {
+        const list = JSON.parse(stored(keys.earlier));
+        if (Array.isArray(list)) {
+            return list.filter((text) => typeof text === 'string');
+        }
+    } catch {
+        // Not a list: none kept there.
+    }
+    const one = stored(keys.before);
+    return one === null ? [] : [one];
+}
+function keepEarlier(list) {
+    if (store(keys.earlier, list.length ? JSON.stringify(list) : null)) {
+        store(keys.before, null);
+    }
+    byId('before').hidden = list.length === 0;
 }
 // Kept a moment after the last key, and at once when the page goes.
 let keeping = 0;
@@ -457,22 +480,24 @@ byId('link').addEventListener('click', () => {
     );
 });
 
-// The page opens with a link's program in the editor, or with the learner's kept edit; the edit
-// a link's program takes the place of is kept apart, and comes back with its own button.
+// The page opens with a link's program in the editor, or with the learner's kept edit; what a
+// link's program takes the place of is kept apart, link after link, and comes back with its own
+// button.
 function restore() {
     if (!served) {
         return;
     }
     const linked = linkedSource(location.hash, sourceLimit);
-    const edit = stored(keys.edit);
+    // In a tab that shows the page already, the editor holds the edit, kept or not yet.
+    const edit = byId('editor').hidden ? stored(keys.edit) : code.value;
     const words = [];
     if (linked) {
         // Gone from the address, so that a reload keeps what the learner makes of it.
         history.replaceState(null, '', location.pathname + location.search);
     }
     if (linked?.source !== undefined) {
-        if (edit !== null && edit !== linked.source) {
-            store(keys.before, edit);
+        if (edit !== linked.source) {
+            keepEarlier(keptBefore(earlier(), edit, built.source));
         }
         openEditor(linked.source);
         store(keys.edit, linked.source);
@@ -488,9 +513,14 @@ function restore() {
             );
         }
     }
-    byId('before').hidden = stored(keys.before) === null;
-    if (!byId('before').hidden) {
+    const kept = earlier().length;
+    byId('before').hidden = kept === 0;
+    if (kept === 1) {
         words.push('Your edit from before the link is kept: Your edit before the link brings it back.');
+    } else if (kept > 1) {
+        words.push(
+            `Your edits from before the links are kept, ${kept} in all: Your edit before the link brings back the latest, and pressed again each one before it.`,
+        );
     }
     state.textContent = words.join(' ');
 }
@@ -499,10 +529,18 @@ restore();
 addEventListener('hashchange', () => linkedSource(location.hash, sourceLimit) && restore());
 
 byId('before').addEventListener('click', () => {
-    openEditor(stored(keys.before) ?? code.value);
-    store(keys.before, null);
-    byId('before').hidden = true;
+    const list = earlier();
+    if (list.length === 0) {
+        // Brought back in another tab already.
+        keepEarlier(list);
+        return;
+    }
+    const back = broughtBack(list, code.value, built.source);
+    openEditor(back.text);
+    keepEarlier(back.kept);
     keepNow();
-    state.textContent = 'Your edit from before the link is back in the editor.';
+    state.textContent = back.kept.length
+        ? `Your edit from before the link is back in the editor, and what it took the place of is kept with the others, ${back.kept.length} in all: the same button brings back each in turn.`
+        : 'Your edit from before the link is back in the editor.';
     code.focus();
 });

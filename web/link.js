@@ -30,3 +30,18 @@ export function linkedSource(hash, limit) {
         return { unread: 'it was cut short or changed, as it is not base64url of UTF-8 text' };
     }
 }
+
+// The programs links took the place of in the editor, oldest first, so that no link loses what
+// was there before it. keptBefore keeps one more: each text once, and never the program as built,
+// which its own button brings back.
+export function keptBefore(kept, text, built) {
+    return text === null || text === built ? kept : [...kept.filter((other) => other !== text), text];
+}
+
+// The newest kept program back in the editor, and what it takes the place of kept as the oldest:
+// pressed again and again, the button goes round every program kept, and drops none.
+export function broughtBack(kept, current, built) {
+    const text = kept[kept.length - 1];
+    const rest = kept.slice(0, -1).filter((other) => other !== current);
+    return { text, kept: current === text || current === built ? rest : [current, ...rest] };
+}

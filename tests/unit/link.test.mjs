@@ -2,7 +2,7 @@
 // hold is not read.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { linkFragment, linkedSource } from '../../web/link.js';
+import { broughtBack, keptBefore, linkFragment, linkedSource } from '../../web/link.js';
 
 const limit = 64 * 1024;
 
@@ -32,4 +32,35 @@ test('a fragment that is no link of a program, or is too long or broken, is said
     assert.match(linkedSource('#main.cpp=not*base64', limit).unread, /cut short or changed/);
     // Base64 of bytes that are not UTF-8.
     assert.match(linkedSource('#main.cpp=_w', limit).unread, /cut short or changed/);
+});
+
+test('link after link, every program a link took the place of is kept, and brought back in turn', () => {
+    const built = 'as built';
+    // The learner's edit A, then links B and C; B is opened twice; a link to the program as built.
+    let kept = [];
+    for (const [replaced, expected] of [
+        ['A', ['A']],
+        ['B', ['A', 'B']],
+        ['B', ['A', 'B']],
+        [built, ['A', 'B']],
+        [null, ['A', 'B']],
+        ['A', ['B', 'A']],
+    ]) {
+        kept = keptBefore(kept, replaced, built);
+        assert.deepEqual(kept, expected, `after ${replaced}`);
+    }
+    // The editor holds C: each press brings back the newest, and what it replaces goes round.
+    let current = 'C';
+    const seen = [];
+    for (let press = 0; press < 3; ++press) {
+        ({ text: current, kept } = broughtBack(kept, current, built));
+        seen.push(current);
+    }
+    assert.deepEqual(seen, ['A', 'B', 'C']);
+    // Once round, all is as it was.
+    assert.deepEqual(kept, ['B', 'A']);
+    // What is already kept, or is the program as built, is not kept twice.
+    assert.deepEqual(broughtBack(['A', 'B'], 'A', built), { text: 'B', kept: ['A'] });
+    assert.deepEqual(broughtBack(['A', 'B'], built, built), { text: 'B', kept: ['A'] });
+    assert.deepEqual(broughtBack(['A'], 'A', built), { text: 'A', kept: [] });
 });
