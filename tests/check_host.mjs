@@ -209,6 +209,29 @@ const cases = [
         'void never_written(int);\nint main()\n{\n    never_written(1);\n}\n',
         (shown) => /did not compile: 1 error; the linker found no definition of never_written\(int\)/.test(shown.state),
     ],
+    // The page's stop is its own: a program's running() is the program's, and one that defines the
+    // page's names, to run without end where an engine cannot end it from outside, is refused.
+    [
+        "a program's own running()",
+        `#include <cstdio>\nextern "C" void running()\n{\n    std::puts("mine");\n}\n${main_body('    running();')}`,
+        (shown) => shown.status === '0' && shown.table === 'mine\n',
+    ],
+    [
+        "a program that defines the page's hook",
+        `extern "C" void __pointer_stride_running()\n{\n}\n${main_body('    for (;;) {\n    }')}`,
+        (shown) =>
+            shown.state.startsWith(
+                "It was not run: main.cpp defines __pointer_stride_running, which the page's stop.cpp needs",
+            ) && shown.status === 'none: it was not run',
+    ],
+    [
+        "a program that defines the function the compiler has call the page's stop",
+        `extern "C" void __sanitizer_cov_trace_pc()\n{\n}\n${main_body('    for (;;) {\n    }')}`,
+        (shown) =>
+            shown.state.includes(
+                "did not compile: 1 error; main.cpp defines __sanitizer_cov_trace_pc, which the page's stop.cpp defines for itself",
+            ),
+    ],
     // The edited programs the page is built from too, each as a learner would paste it in: the
     // types and sizes the page names, by column, and the rows, or its words that it cannot follow.
     ...Object.entries(edits).map(([name, expected]) => [

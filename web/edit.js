@@ -310,6 +310,7 @@ function run(wasm) {
                     status: data.status,
                     fault: data.fault,
                     stackPointer: data.stackPointer,
+                    taken: data.taken,
                 });
                 end();
             }

@@ -27,11 +27,14 @@ export function hexStep(from, to, size, name) {
 // What the compiler said, counted: errors (fatal ones and the linker's among them) and warnings;
 // the lines of main.cpp they were said of, in order, where one said of a library's header counts
 // at the line of main.cpp that led there (the first note of main.cpp after it, or else the
-// include); and the names the linker found no definition of.
+// include); the names the linker found no definition of; and those it found defined twice, in
+// main.cpp and in the page's stop.cpp (linked beside it), whose names are the page's own.
 export function readDiagnostics(text) {
     const counts = { error: 0, warning: 0 };
     const lines = new Set();
     const undefinedNames = [];
+    const pageNames = [];
+    let twice = null;
     let included = null;
     let placed = true;
     let fallback = null;
@@ -44,7 +47,13 @@ export function readDiagnostics(text) {
     for (const line of text.split('\n')) {
         const said = /^(.*?):(\d+):\d+: (fatal error|error|warning|note):/.exec(line);
         const include = /^In file included from main\.cpp:(\d+):/.exec(line);
-        const link = /^wasm-ld: error: (?:.*?undefined symbol: (.*))?/.exec(line);
+        const link = /^wasm-ld: error: (?:.*?undefined symbol: (.*)|duplicate symbol: (.*))?/.exec(line);
+        if (link?.[2]) {
+            twice = link[2];
+        } else if (twice && /^>>> defined in .*\/stop-[^/]*\.o$/.test(line)) {
+            pageNames.push(twice);
+            twice = null;
+        }
         if (include) {
             included ??= Number(include[1]);
         } else if (link) {
@@ -68,13 +77,13 @@ export function readDiagnostics(text) {
         }
     }
     place();
-    return { ...counts, lines: [...lines].sort((a, b) => a - b), undefinedNames };
+    return { ...counts, lines: [...lines].sort((a, b) => a - b), undefinedNames, pageNames };
 }
 
 const counted = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
 
 // The counts and lines in words: "1 error and 2 warnings, on lines 5, 9", or '' for none.
-export function diagnosticWords({ error, warning, lines, undefinedNames = [] }) {
+export function diagnosticWords({ error, warning, lines, undefinedNames = [], pageNames = [] }) {
     const words = [];
     if (error) {
         words.push(counted(error, 'error'));
@@ -91,7 +100,10 @@ export function diagnosticWords({ error, warning, lines, undefinedNames = [] }) 
     const linked = undefinedNames.length
         ? `; the linker found no definition of ${undefinedNames.join(', ')}, declared but never written`
         : '';
-    return words.join(' and ') + where + linked;
+    const taken = pageNames.length
+        ? `; main.cpp defines ${pageNames.join(' and ')}, which the page's stop.cpp defines for itself, to stop a program that runs too long: give ${pageNames.length === 1 ? 'it' : 'them'} another name`
+        : '';
+    return words.join(' and ') + where + linked + taken;
 }
 
 const numberWords = ['no', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];
@@ -274,8 +286,8 @@ const crashWords = {
 };
 
 // An edited program's run, as the editor has it: ran is { stdout, stderr, status, end: 'exited',
-// 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory' or 'crashed', fault,
-// stackPointer, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
+// 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory', 'crashed' or 'refused',
+// fault, stackPointer, taken, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
 // words. For anything but 'exited' there is nothing to explain. (The keys are quoted for closure,
 // which would rename them.)
 export function describeRun(ran, program, limits) {
@@ -301,6 +313,10 @@ export function describeRun(ran, program, limits) {
         'crashed': () => [
             'none: it crashed',
             `It crashed: ${crashWords[crashCause(ran.fault, ran.stackPointer)]} (WebAssembly: ${ran.fault}).`,
+        ],
+        'refused': () => [
+            'none: it was not run',
+            `It was not run: main.cpp defines ${ran.taken.join(' and ')}, which the page's stop.cpp needs for itself, to stop a program that runs too long. Give ${ran.taken.length === 1 ? 'it' : 'them'} another name.`,
         ],
     };
     const [status, ending] = endings[ran.end]();

@@ -10,10 +10,12 @@
 // worker answers:
 //   { type: 'started' }                 the program is about to start; its time counts from here;
 //   { type: 'output', stream, text }    'stdout' or 'stderr', what the program wrote since the last;
-//   { type: 'ended', end, status, fault, stackPointer }  end: 'exited' (with its status), 'cut'
-//                                       (the output limit), 'stopped' (the time limit), 'memory'
-//                                       (new found no more) or 'crashed' (fault, the engine's
-//                                       words, and where the program's stack then stood).
+//   { type: 'ended', end, status, fault, stackPointer, taken }  end: 'exited' (with its status),
+//                                       'cut' (the output limit), 'stopped' (the time limit),
+//                                       'memory' (new found no more), 'crashed' (fault, the
+//                                       engine's words, and where the program's stack then stood)
+//                                       or 'refused' (not run: taken, the names of stop.cpp's that
+//                                       the program defines itself).
 import { ConsoleStdout, File, OpenFile, WASI } from './shim/index.js';
 
 class Cut extends Error {}
@@ -59,19 +61,36 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
             flush();
         }
     };
-    const ended = (end, status = null, fault = '', stackPointer = null) => {
+    const ended = (end, status = null, fault = '', stackPointer = null, taken = []) => {
         flush();
-        postMessage({ type: 'ended', end, status, fault, stackPointer });
+        postMessage({ type: 'ended', end, status, fault, stackPointer, taken });
     };
     const outOfMemory = () => {
         throw new OutOfMemory();
     };
+    const hooks = { running, out_of_memory: outOfMemory };
     let instance = null;
     try {
-        ({ instance } = await WebAssembly.instantiate(wasm, {
+        // stop.cpp calls each hook by its C name, __pointer_stride_ and the hook's: a program that
+        // defines one itself takes the page's place, so that the program could not be stopped, and
+        // it does not import the hook.
+        const module = await WebAssembly.compile(wasm);
+        const imported = WebAssembly.Module.imports(module).filter((entry) => entry.module === 'pointer_stride');
+        const taken = Object.keys(hooks).filter((name) => !imported.some((entry) => entry.name === name));
+        if (taken.length) {
+            ended(
+                'refused',
+                null,
+                '',
+                null,
+                taken.map((name) => `__pointer_stride_${name}`),
+            );
+            return;
+        }
+        instance = await WebAssembly.instantiate(module, {
             wasi_snapshot_preview1: wasi.wasiImport,
-            pointer_stride: { running, out_of_memory: outOfMemory },
-        }));
+            pointer_stride: hooks,
+        });
         postMessage({ type: 'started' });
         deadline = performance.now() + timeLimit * 1000;
         ended('exited', wasi.start(instance));

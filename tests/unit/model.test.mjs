@@ -550,6 +550,20 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
             '1 error; the linker found no definition of f(int), declared but never written',
         ],
         [
+            "a name of the page's stop.cpp, defined in main.cpp too; one defined in main.cpp and a library",
+            [
+                'wasm-ld: error: duplicate symbol: __sanitizer_cov_trace_pc',
+                '>>> defined in /tmp/main-62bf3f.o',
+                '>>> defined in /tmp/stop-a6b4e4.o',
+                'wasm-ld: error: duplicate symbol: puts',
+                '>>> defined in /tmp/main-62bf3f.o',
+                '>>> defined in /lib/libc.a(puts.o)',
+                'clang++: error: linker command failed',
+            ].join('\n'),
+            { error: 2, warning: 0, lines: [], pageNames: ['__sanitizer_cov_trace_pc'] },
+            "2 errors; main.cpp defines __sanitizer_cov_trace_pc, which the page's stop.cpp defines for itself, to stop a program that runs too long: give it another name",
+        ],
+        [
             "an error in a library's header, placed where main.cpp led there",
             [
                 'In file included from main.cpp:1:',
@@ -585,7 +599,7 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
         ],
     ];
     for (const [what, text, read, words] of cases) {
-        assert.deepEqual(readDiagnostics(text), { undefinedNames: [], ...read }, what);
+        assert.deepEqual(readDiagnostics(text), { undefinedNames: [], pageNames: [], ...read }, what);
         assert.equal(diagnosticWords(readDiagnostics(text)), words, what);
     }
 });
@@ -643,6 +657,14 @@ test('describeRun says how a run ended, and explains only a whole table it can f
             arrays,
             'none: it was stopped',
             'It ran out of memory: it asked for more than the 64 MiB',
+            false,
+            '',
+        ],
+        [
+            { stdout: '', end: 'refused', taken: ['__pointer_stride_running'] },
+            arrays,
+            'none: it was not run',
+            'It was not run: main.cpp defines __pointer_stride_running, which the page',
             false,
             '',
         ],
