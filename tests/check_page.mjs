@@ -94,6 +94,52 @@ function survey() {
         return { width: r.width, height: r.height, border: style(element).borderTopStyle };
     };
     const mark = document.querySelector('#source mark');
+    // The source's lines that the screen wraps with the rest further left than their own first
+    // character, where they would read as lines of their own: each with that character's left and
+    // the rest's.
+    function unhung_lines() {
+        const found = [];
+        const nodes = [];
+        const walker = document.createTreeWalker(document.getElementById('source'), NodeFilter.SHOW_TEXT);
+        while (walker.nextNode()) {
+            nodes.push(walker.currentNode);
+        }
+        // The characters of one line of main.cpp, node and offset, from the text nodes in order.
+        let line = [];
+        const close = () => {
+            const first = line.find(([node, at]) => /\S/.test(node.data[at]));
+            if (first) {
+                const range = document.createRange();
+                range.setStart(...first);
+                range.setEnd(first[0], first[1] + 1);
+                const start = range.getBoundingClientRect();
+                range.setEnd(...line[line.length - 1]);
+                const rest = [...range.getClientRects()].filter((r) => r.width > 0 && r.top >= start.bottom - 1);
+                const left = Math.min(...rest.map((r) => r.left));
+                if (left < start.left - 1) {
+                    found.push(
+                        `${line
+                            .map(([node, at]) => node.data[at])
+                            .join('')
+                            .trim()
+                            .slice(0, 40)}: ${left} < ${start.left}`,
+                    );
+                }
+            }
+            line = [];
+        };
+        for (const node of nodes) {
+            for (let at = 0; at < node.data.length; ++at) {
+                if (node.data[at] === '\n') {
+                    close();
+                } else {
+                    line.push([node, at]);
+                }
+            }
+        }
+        close();
+        return found;
+    }
     return {
         status: document.getElementById('status').textContent,
         status_label: [...(document.getElementById('status').labels ?? [])].map(text).join(),
@@ -160,6 +206,7 @@ function survey() {
         table_top: box(document.getElementById('table')).top + scrollY,
         diagram_bottom: box([...document.querySelectorAll('#pictures ol')].pop()).bottom + scrollY,
         screen: innerHeight,
+        unhung: unhung_lines(),
     };
 }
 
@@ -395,6 +442,12 @@ try {
         check(
             seen.table_font === seen.body_font,
             `${name}: the printed table at ${seen.table_font}, the text at ${seen.body_font}`,
+        );
+        check(
+            seen.unhung.length === 0,
+            `${name}: each wrapped line of the source goes on under its own first character${
+                seen.unhung.length ? `, not ${seen.unhung.join('; ')}` : ''
+            }`,
         );
         if (view.mobile) {
             check(seen.smallest >= 11, `${name}: smallest diagram label ${seen.smallest} px`);

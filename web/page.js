@@ -4,12 +4,11 @@
 // editor is told of the run by the event "pointer-stride:built" on the document, whose detail is
 // the run as describeRun takes it (model.js), once it is shown.
 import { exitedRun } from './model.js';
-import { showExplained, showPrinted, showWidth } from './render.js';
+import { byId, showExplained, showPrinted, showWidth } from './render.js';
 import { wasmBytes } from './wasm-text.js';
 
 let stdout = '';
 let stderr = '';
-const byId = (id) => document.getElementById(id);
 byId('run').hidden = false;
 
 // The page holds the program's WebAssembly as text, one character a byte (wasm-text.js).
@@ -28,6 +27,14 @@ Module['onExit'] = (status) => {
     // would lay the page out while it is still being read. By then the editor's module has run,
     // to hear of the run.
     document.addEventListener('DOMContentLoaded', () => {
+        // Each line of the listing a block of its own, its rest hung two places in from its own
+        // start (page.css), so that where a narrow screen wraps a line, the rest goes on under it,
+        // not at the margin where it would read as a line of code.
+        const listing = byId('source').firstChild;
+        listing.innerHTML = listing.innerHTML.replace(
+            /^( *).*\n/gm,
+            (line, indent) => `<span style="--hang:${indent.length + 2}ch">${line}</span>`,
+        );
         showExplained(exitedRun(stdout, stderr, status, JSON.parse(byId('program-facts').textContent)));
         addEventListener('resize', showWidth);
         // In the editor's words (describeRun's), quoted so that closure keeps them.

@@ -6,7 +6,9 @@
 // whole (showExplained).
 import { bytesWord, declaredParts } from './model.js';
 
-const byId = (id) => document.getElementById(id);
+// Bound, not wrapped: closure would write a wrapper's body out at every call, and the page has a
+// budget.
+export const byId = document.getElementById.bind(document);
 const make = (tag, text = '') => {
     const element = document.createElement(tag);
     element.textContent = text;
