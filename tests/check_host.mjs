@@ -183,6 +183,31 @@ const cases = [
             shown.state.startsWith(`It ran out of memory: it asked for more than the ${memoryLimit / 2 ** 20} MiB`) &&
             shown.status === 'none: it was stopped',
     ],
+    // A null pointer crashes, as natively, where WebAssembly's memory would let it read and write
+    // at address 0; one that an allocation handed back at the memory limit is said to be so.
+    [
+        'a write through a null pointer',
+        main_body('    int* p = nullptr;\n    std::puts("before");\n    *p = 42;\n    std::puts("after");'),
+        (shown) =>
+            shown.state.startsWith('It crashed: line 7 writes through a null pointer, which points to no object.') &&
+            shown.status === 'none: it crashed' &&
+            shown.table === 'before\n',
+    ],
+    [
+        'a member read through a null pointer',
+        'struct Point {\n    int x, y;\n};\nint main()\n{\n    Point* p = nullptr;\n    return p->y;\n}\n',
+        (shown) => shown.state.startsWith('It crashed: line 7 reaches a member through a null pointer'),
+    ],
+    [
+        'malloc past the memory limit, and a write through what it handed back',
+        main_body(
+            '    for (;;) {\n        char* bytes = static_cast<char*>(std::malloc(1 << 20));\n        bytes[0] = 1;\n        std::printf("%p\\n", static_cast<void*>(bytes));\n    }',
+        ),
+        (shown) =>
+            shown.state.startsWith(
+                `It ran out of memory: past the ${memoryLimit / 2 ** 20} MiB a program may have here, an allocation handed back a null pointer, and line 7 writes through a null pointer.`,
+            ),
+    ],
     [
         'a recursion without end',
         'int down(int n)\n{\n    volatile int frame[16] = {n};\n    return n ? down(n - 1) + frame[0] : 0;\n}\nint main()\n{\n    return down(100000000);\n}\n',

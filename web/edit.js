@@ -311,6 +311,7 @@ function run(wasm) {
                     fault: data.fault,
                     stackPointer: data.stackPointer,
                     taken: data.taken,
+                    where: data.where,
                 });
                 end();
             }

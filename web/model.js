@@ -285,9 +285,26 @@ const crashWords = {
     '': 'WebAssembly stopped it',
 };
 
+// How a program used a null pointer, by the compiler's number for it (stop.cpp).
+const nullUses = [
+    'reads through',
+    'writes through',
+    'makes a reference from',
+    'reaches a member through',
+    'calls a member function through',
+    'constructs an object at',
+];
+function nullWords({ file, line, access, outOfMemory }, memoryLimit) {
+    const at = `line ${line}${file === 'main.cpp' ? '' : ` of ${file}`}`;
+    const use = `${nullUses[access] ?? 'uses'} a null pointer`;
+    return outOfMemory
+        ? `It ran out of memory: past the ${memoryLimit / 2 ** 20} MiB a program may have here, an allocation handed back a null pointer, and ${at} ${use}. Natively that is a segmentation fault; here the compiler's check of the pointer ended it.`
+        : `It crashed: ${at} ${use}, which points to no object. Natively that is a segmentation fault; here the compiler's check of the pointer ended it.`;
+}
+
 // An edited program's run, as the editor has it: ran is { stdout, stderr, status, end: 'exited',
-// 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory', 'crashed' or 'refused',
-// fault, stackPointer, taken, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
+// 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory', 'crashed', 'null' or
+// 'refused', fault, stackPointer, where, taken, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
 // words. For anything but 'exited' there is nothing to explain. (The keys are quoted for closure,
 // which would rename them.)
 export function describeRun(ran, program, limits) {
@@ -314,6 +331,7 @@ export function describeRun(ran, program, limits) {
             'none: it crashed',
             `It crashed: ${crashWords[crashCause(ran.fault, ran.stackPointer)]} (WebAssembly: ${ran.fault}).`,
         ],
+        'null': () => ['none: it crashed', nullWords(ran.where, limits.memoryLimit)],
         'refused': () => [
             'none: it was not run',
             `It was not run: main.cpp defines ${ran.taken.join(' and ')}, which the page's stop.cpp needs for itself, to stop a program that runs too long. Give ${ran.taken.length === 1 ? 'it' : 'them'} another name.`,

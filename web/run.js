@@ -4,7 +4,8 @@
 // stopped. stop.cpp has it ask pointer_stride.running every so often, which stops it once it has
 // run past its time limit: a browser that cannot end this worker's WebAssembly from outside
 // (WebKit) would otherwise let a loop run on after the page has ended the worker. It has new call
-// pointer_stride.out_of_memory where the memory the build allows (--max-memory) is used up.
+// pointer_stride.out_of_memory where the memory the build allows (--max-memory) is used up, and
+// the compiler's check of a pointer call pointer_stride.null_pointer where it is null.
 //
 // Its messages. The page sends { type: 'run', wasm, outputLimit, timeLimit } (bytes, seconds). The
 // worker answers:
@@ -14,6 +15,8 @@
 //                                       'cut' (the output limit), 'stopped' (the time limit),
 //                                       'memory' (new found no more), 'crashed' (fault, the
 //                                       engine's words, and where the program's stack then stood)
+//                                       'null' (a read or write through a null pointer: where,
+//                                       { file, line, access, outOfMemory }, as stop.cpp tells it)
 //                                       or 'refused' (not run: taken, the names of stop.cpp's that
 //                                       the program defines itself).
 import { ConsoleStdout, File, OpenFile, WASI } from './shim/index.js';
@@ -21,6 +24,7 @@ import { ConsoleStdout, File, OpenFile, WASI } from './shim/index.js';
 class Cut extends Error {}
 class Stopped extends Error {}
 class OutOfMemory extends Error {}
+class NullPointer extends Error {}
 
 onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
     // What the program writes goes to the page in batches, every 50 ms at most: one message a
@@ -61,22 +65,33 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
             flush();
         }
     };
-    const ended = (end, status = null, fault = '', stackPointer = null, taken = []) => {
+    const ended = (end, status = null, fault = '', stackPointer = null, taken = [], where = null) => {
         flush();
-        postMessage({ type: 'ended', end, status, fault, stackPointer, taken });
+        postMessage({ type: 'ended', end, status, fault, stackPointer, taken, where });
     };
     const outOfMemory = () => {
         throw new OutOfMemory();
     };
-    const hooks = { running, out_of_memory: outOfMemory };
     let instance = null;
+    // stop.cpp's words for a null pointer: the file's name as a C string in the program's memory,
+    // and the compiler's number for how the pointer was used.
+    const nullPointer = (file, line, access, outOfMemory) => {
+        const bytes = new Uint8Array(instance.exports.memory.buffer, file);
+        const name = new TextDecoder().decode(bytes.subarray(0, Math.max(bytes.indexOf(0), 0)));
+        const error = new NullPointer();
+        error.where = { file: name, line, access, outOfMemory: Boolean(outOfMemory) };
+        throw error;
+    };
+    const hooks = { running, out_of_memory: outOfMemory, null_pointer: nullPointer };
+    // Imported wherever the program runs at all; null_pointer only where a check may call it.
+    const needed = ['running', 'out_of_memory'];
     try {
         // stop.cpp calls each hook by its C name, __pointer_stride_ and the hook's: a program that
         // defines one itself takes the page's place, so that the program could not be stopped, and
         // it does not import the hook.
         const module = await WebAssembly.compile(wasm);
         const imported = WebAssembly.Module.imports(module).filter((entry) => entry.module === 'pointer_stride');
-        const taken = Object.keys(hooks).filter((name) => !imported.some((entry) => entry.name === name));
+        const taken = needed.filter((name) => !imported.some((entry) => entry.name === name));
         if (taken.length) {
             ended(
                 'refused',
@@ -101,6 +116,8 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
             ended('stopped');
         } else if (error instanceof OutOfMemory) {
             ended('memory');
+        } else if (error instanceof NullPointer) {
+            ended('null', null, '', null, [], error.where);
         } else {
             const stack = instance?.exports['__stack_pointer'];
             ended('crashed', null, String(error.message || error), stack ? stack.value : null);

@@ -661,6 +661,26 @@ test('describeRun says how a run ended, and explains only a whole table it can f
             '',
         ],
         [
+            { stdout: 'before\n', end: 'null', where: { file: 'main.cpp', line: 8, access: 1, outOfMemory: false } },
+            arrays,
+            'none: it crashed',
+            'It crashed: line 8 writes through a null pointer, which points to no object. Natively that is a segmentation fault',
+            false,
+            '',
+        ],
+        [
+            {
+                stdout: '',
+                end: 'null',
+                where: { file: '/include/c++/v1/vector', line: 9, access: 0, outOfMemory: true },
+            },
+            arrays,
+            'none: it crashed',
+            'It ran out of memory: past the 64 MiB a program may have here, an allocation handed back a null pointer, and line 9 of /include/c++/v1/vector reads through a null pointer.',
+            false,
+            '',
+        ],
+        [
             { stdout: '', end: 'refused', taken: ['__pointer_stride_running'] },
             arrays,
             'none: it was not run',
