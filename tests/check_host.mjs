@@ -239,7 +239,10 @@ const cases = [
     [
         "a program's own running()",
         `#include <cstdio>\nextern "C" void running()\n{\n    std::puts("mine");\n}\n${main_body('    running();')}`,
-        (shown) => shown.status === '0' && shown.table === 'mine\n',
+        (shown) =>
+            shown.status === '0' &&
+            shown.table === 'mine\n' &&
+            shown.lead.endsWith('The program declares no array that it prints the addresses of.'),
     ],
     [
         "a program that defines the page's hook",
@@ -340,14 +343,22 @@ const focus = await tab.evaluate(async () => {
     button.focus();
     button.click();
     const during = document.activeElement.id;
+    // What Tab reaches next from there: the next element in the page's order that takes the focus.
+    const next = [...document.querySelectorAll('button, textarea, input, a[href], [tabindex]')].find(
+        (element) =>
+            element.tabIndex >= 0 &&
+            !element.disabled &&
+            element.getClientRects().length > 0 &&
+            document.activeElement.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING,
+    );
     while (button.disabled) {
         await new Promise((resolve) => setTimeout(resolve, 10));
     }
-    return [during, document.activeElement.id];
+    return [during, next?.id, document.activeElement.id];
 });
 check(
-    focus[0] === 'edit-state' && focus[1] === 'compile',
-    `the focus waits on the status line while the editor is busy, and comes back: ${focus.join(', then ')}`,
+    focus[0] === 'edit-state' && focus[1] === 'stop' && focus[2] === 'compile',
+    `the focus waits on the status line while the editor is busy, Stop one Tab on, and comes back: ${focus.join(', then ')}`,
 );
 console.log(`an edit, press to table: ${warm.map((s) => s.toFixed(1)).join(' ')} s`);
 
@@ -418,6 +429,8 @@ const made = await again.evaluate((text) => {
     return {
         link: document.getElementById('link-address').value,
         words: document.getElementById('link-words').textContent,
+        // Said as it changes, "It is copied." too: in a live region.
+        spoken: document.getElementById('link-words').closest('[role="status"], [aria-live]') !== null,
     };
 }, long_source);
 // The learner's own edit, kept, is another.
@@ -425,8 +438,9 @@ await type_in(again, int_source);
 const bytes = Buffer.byteLength(long_source);
 check(
     made.link.startsWith(`${url}#main.cpp=`) &&
-        made.words.startsWith(`It holds main.cpp, ${bytes} bytes of the ${sourceLimit / 1024} KiB a link can hold`),
-    `a link is made, ${made.link.length} characters: ${made.words}`,
+        made.words.startsWith(`It holds main.cpp, ${bytes} bytes of the ${sourceLimit / 1024} KiB a link can hold`) &&
+        made.spoken,
+    `a link is made, ${made.link.length} characters, and its words are spoken: ${made.words}`,
 );
 const linked_tab = await engine.open(view, { query: made.link.slice(url.length) });
 const linked = await edited(linked_tab);

@@ -238,6 +238,8 @@ export function showPrinted(run) {
 // The arrays main.cpp declares, in the page's first words: the build writes them for the program
 // as built; the editor, for each program it runs.
 export function showDeclared(arrays) {
+    // Of a program that prints no address the page can follow, it says no more than that.
+    byId('prints').hidden = !arrays?.length;
     byId('declared').textContent = '';
     byId('declared').append(
         ...declaredParts(arrays).map((part) => {

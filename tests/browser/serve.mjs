@@ -140,6 +140,8 @@ const pressed = (tab, text, stop) =>
                 explained: !document.getElementById('explained').hidden,
                 rows: document.getElementById('rows').textContent,
                 title: document.title,
+                // The page's first words, as a reader has them.
+                lead: document.querySelector('main > p').innerText,
             });
             return window.pressed_result;
         },
