@@ -234,6 +234,14 @@ const cases = [
         'void never_written(int);\nint main()\n{\n    never_written(1);\n}\n',
         (shown) => /did not compile: 1 error; the linker found no definition of never_written\(int\)/.test(shown.state),
     ],
+    [
+        'throw and catch',
+        main_body('    try {\n        throw 1;\n    } catch (int) {\n        std::puts("caught");\n    }'),
+        (shown) =>
+            shown.state.includes(
+                "throw and try are refused here, as the page's C++ library for WebAssembly is built without exceptions",
+            ),
+    ],
     // The page's stop is its own: a program's running() is the program's, and one that defines the
     // page's names, to run without end where an engine cannot end it from outside, is refused.
     [

@@ -28,13 +28,15 @@ export function hexStep(from, to, size, name) {
 // the lines of main.cpp they were said of, in order, where one said of a library's header counts
 // at the line of main.cpp that led there (the first note of main.cpp after it, or else the
 // include); the names the linker found no definition of; and those it found defined twice, in
-// main.cpp and in the page's stop.cpp (linked beside it), whose names are the page's own.
+// main.cpp and in the page's stop.cpp (linked beside it), whose names are the page's own; and
+// whether Clang refused a throw or a try.
 export function readDiagnostics(text) {
     const counts = { error: 0, warning: 0 };
     const lines = new Set();
     const undefinedNames = [];
     const pageNames = [];
     let twice = null;
+    let exceptions = false;
     let included = null;
     let placed = true;
     let fallback = null;
@@ -48,6 +50,7 @@ export function readDiagnostics(text) {
         const said = /^(.*?):(\d+):\d+: (fatal error|error|warning|note):/.exec(line);
         const include = /^In file included from main\.cpp:(\d+):/.exec(line);
         const link = /^wasm-ld: error: (?:.*?undefined symbol: (.*)|duplicate symbol: (.*))?/.exec(line);
+        exceptions ||= / error: cannot use '(?:throw|try)' with exceptions disabled$/.test(line);
         if (link?.[2]) {
             twice = link[2];
         } else if (twice && /^>>> defined in .*\/stop-[^/]*\.o$/.test(line)) {
@@ -77,13 +80,13 @@ export function readDiagnostics(text) {
         }
     }
     place();
-    return { ...counts, lines: [...lines].sort((a, b) => a - b), undefinedNames, pageNames };
+    return { ...counts, lines: [...lines].sort((a, b) => a - b), undefinedNames, pageNames, exceptions };
 }
 
 const counted = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
 
 // The counts and lines in words: "1 error and 2 warnings, on lines 5, 9", or '' for none.
-export function diagnosticWords({ error, warning, lines, undefinedNames = [], pageNames = [] }) {
+export function diagnosticWords({ error, warning, lines, undefinedNames = [], pageNames = [], exceptions = false }) {
     const words = [];
     if (error) {
         words.push(counted(error, 'error'));
@@ -103,7 +106,11 @@ export function diagnosticWords({ error, warning, lines, undefinedNames = [], pa
     const taken = pageNames.length
         ? `; main.cpp defines ${pageNames.join(' and ')}, which the page's stop.cpp defines for itself, to stop a program that runs too long: give ${pageNames.length === 1 ? 'it' : 'them'} another name`
         : '';
-    return words.join(' and ') + where + linked + taken;
+    // The C++ library the page compiles with is built without exceptions: it has no __cxa_throw.
+    const thrown = exceptions
+        ? "; throw and try are refused here, as the page's C++ library for WebAssembly is built without exceptions"
+        : '';
+    return words.join(' and ') + where + linked + taken + thrown;
 }
 
 const numberWords = ['no', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];

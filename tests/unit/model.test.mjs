@@ -590,6 +590,12 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
             { error: 2, warning: 1, lines: [3, 4, 12] },
             '2 errors and 1 warning, on lines 3, 4, 12',
         ],
+        [
+            'throw and try, refused',
+            "main.cpp:6:9: error: cannot use 'throw' with exceptions disabled\nmain.cpp:5:5: error: cannot use 'try' with exceptions disabled\n",
+            { error: 2, warning: 0, lines: [5, 6], exceptions: true },
+            "2 errors, on lines 5, 6; throw and try are refused here, as the page's C++ library for WebAssembly is built without exceptions",
+        ],
         ['a note is not counted', 'main.cpp:3:1: note: here\n', { error: 0, warning: 0, lines: [] }, ''],
         [
             'a flood of warnings: the first ten lines named, and how many more',
@@ -599,7 +605,11 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
         ],
     ];
     for (const [what, text, read, words] of cases) {
-        assert.deepEqual(readDiagnostics(text), { undefinedNames: [], pageNames: [], ...read }, what);
+        assert.deepEqual(
+            readDiagnostics(text),
+            { undefinedNames: [], pageNames: [], exceptions: false, ...read },
+            what,
+        );
         assert.equal(diagnosticWords(readDiagnostics(text)), words, what);
     }
 });
