@@ -502,6 +502,23 @@ check(
 );
 await engine.close();
 
+// A visit with no run keeps the page, not the compiler: offline, the page says so.
+at('offline after a visit with no run');
+const visit_server = await serve(folder);
+const visit_engine = await start(engine_name, visit_server.url);
+const visit = await visit_engine.open(view);
+await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+await visit_server.close();
+const unkept_tab = await visit_engine.open(view);
+await unkept_tab.evaluate(() => document.getElementById('edit').click());
+const unkept = await run_edit(unkept_tab, int_source);
+check(
+    unkept.state.includes('this browser keeps the compiler for use offline only once it has run here') &&
+        unkept.table === shown.table,
+    `offline after a visit with no run, the page is there and says the compiler is not: ${unkept.state}`,
+);
+await visit_engine.close();
+
 at('opened as a file');
 const as_file = await start(engine_name, pathToFileURL(join(folder, 'index.html')).href);
 const file_tab = await as_file.open(view);

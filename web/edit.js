@@ -181,6 +181,9 @@ if (served && 'serviceWorker' in navigator) {
 }
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+// The service worker keeps the page at a visit, and the compiler once it has been fetched for a run.
+const kept =
+    'this browser keeps the compiler for use offline only once it has run here. With the connection back, run it again.';
 // The work under way, a compile or a run, and how to end it at once, with the words of why: Stop,
 // the reset and the compiler's time limit call it.
 let stopWork = null;
@@ -256,14 +259,12 @@ function compile(source) {
             } else if (data.type === 'failed') {
                 halt(`Clang stopped short in this browser (${data.reason}); Compile and run tries again.`);
             } else {
-                halt(`the compiler could not be fetched (${data.reason}); with the connection back, run it again.`);
+                halt(`the compiler could not be fetched (${data.reason}); ${kept}`);
             }
         };
         worker.onerror = (event) => {
             event.preventDefault();
-            halt(
-                `the compiler could not be loaded (${event.message || 'no reason given'}); with the connection back, run it again.`,
-            );
+            halt(`the compiler could not be loaded (${event.message || 'no reason given'}); ${kept}`);
         };
         worker.postMessage({
             type: 'compile',
