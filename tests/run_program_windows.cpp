@@ -103,8 +103,17 @@ ProgramRun run_program(const std::vector<std::string>& args, const Streams& stre
     startup.hStdError = open_for_child(streams.err, err);
 
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                        0, nullptr, nullptr, &startup, &process);
+    // On a busy machine Wine now and then fails to start a process at all, with an internal
+    // error (1359), even with one wineserver kept for the whole run (cmake/wine.cmake): nothing
+    // of the program has run then, so it is started again, a few times at most.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 5 && started == 0; ++attempt) {
+        started = CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, nullptr, &startup, &process);
+        if (started == 0 && GetLastError() != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+    }
     for (HANDLE handle : {startup.hStdOutput, startup.hStdError}) {
         if (handle != INVALID_HANDLE_VALUE) {
             CloseHandle(handle);
