@@ -1,19 +1,21 @@
 // The hosted page's compiler, in a worker of its own so that the page goes on answering while it
 // works: Clang and LLD built for WebAssembly, fetched on the first compile, with the progress told.
 //
-// Its messages. The page sends { type: 'compile', source, command }: main.cpp's text and the words
-// of the command the page shows, which name main.cpp and stop.cpp (fetched from beside this
-// script), and facts, the command for its debug information. The worker answers, in order:
+// Its messages. The page sends { type: 'compile', source, command } or { type: 'compile', source,
+// facts }: main.cpp's text, and the words of the command the page shows, which name main.cpp and
+// stop.cpp (fetched from beside this script), or of the command for its debug information, which
+// the page has a worker of its own run beside the first. The worker answers, in order:
 //   { type: 'fetched', bytes }          while the compiler's files come, the bytes so far;
 //   { type: 'unfetched', reason }       the compiler could not be fetched (tried again next time);
-//   { type: 'compiling' }               Clang has started: the page's time limit counts from here;
+//   { type: 'compiling' }               for a command, Clang has started: the page's time limit
+//                                       counts from here;
 //   { type: 'compiled', diagnostics, cut, wasm }  what Clang said, up to messageLimit bytes (cut
 //                                       if it said more), and the program, or null;
 //   { type: 'failed', reason }          Clang could not run to its end here (the engine out of
 //                                       memory for it, say): a new worker may;
-//   { type: 'facts', program }          then, for a program, what the compiler recorded of what it
+//   { type: 'facts', program }          for facts, what the compiler recorded of what the program
 //                                       prints (readProgram's, ir.js), or null where Clang could
-//                                       not say: asked for while the page runs the program.
+//                                       not say.
 import { runClang } from './clang/bundle.js';
 import { messageLimit } from './limits.js';
 import { readProgram } from './ir.js';
@@ -38,11 +40,15 @@ onmessage = async ({ data: { source, command, facts } }) => {
             {},
             { fetchProgress: ({ doneLength }) => postMessage({ type: 'fetched', bytes: doneLength }) },
         );
-        stop = await (await fetch(new URL('stop.cpp', import.meta.url))).text();
+        stop = command && (await (await fetch(new URL('stop.cpp', import.meta.url))).text());
     } catch (error) {
         postMessage({ type: 'unfetched', reason: String(error.message || error) });
         return;
     }
+    await (command ? compiled(source, command, stop) : recorded(source, facts));
+};
+
+async function compiled(source, command, stop) {
     // What Clang says, kept up to the limit: a source can have it say far more than a page can
     // show.
     let said = '';
@@ -69,8 +75,10 @@ onmessage = async ({ data: { source, command, facts } }) => {
         } else {
             postMessage({ type: 'failed', reason: String(error.message || error) });
         }
-        return;
     }
+}
+
+async function recorded(source, facts) {
     // The IR comes on standard output, in many small writes: the compiler's files in memory grow
     // by a copy of the whole at each write, which for a program that includes <iostream> took 50
     // seconds where this takes 7.
@@ -88,4 +96,4 @@ onmessage = async ({ data: { source, command, facts } }) => {
         () => null,
     );
     postMessage({ type: 'facts', program });
-};
+}

@@ -190,11 +190,13 @@ let stopWork = null;
 const stop = (why) => stopWork?.(why);
 
 let compiler = null;
+let recorder = null;
 // Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, program }, or { failed:
 // why } where the compiler could not be fetched or was stopped. program is a promise of what the
-// compiler then records of it (readProgram's, or null where it could not), which the worker works
-// out while the program runs. Each run of Clang has compileLimit seconds, after which its worker
-// is ended; a new one starts with the next compile.
+// compiler records of it (readProgram's, or null where it could not), from a second run of Clang
+// in a worker of its own, the recorder, which starts as the first does (its files fetched by
+// then) and works beside it and while the program runs. Each run of Clang has compileLimit
+// seconds, after which its worker is ended; a new one starts with the next compile.
 function compile(source) {
     return new Promise((resolve) => {
         compiler ??= new Worker('compile.js', { type: 'module' });
@@ -205,17 +207,47 @@ function compile(source) {
             told = resolve;
         });
         let timer = 0;
+        let factsTimer = 0;
+        let recording = null;
+        const endFacts = () => {
+            clearTimeout(factsTimer);
+            if (recording) {
+                recording.terminate();
+                if (recorder === recording) {
+                    recorder = null;
+                }
+                recording = null;
+            }
+            told(null);
+        };
         const end = () => {
             clearTimeout(timer);
             worker.terminate();
             if (compiler === worker) {
                 compiler = null;
             }
-            told(null);
+            endFacts();
         };
         const limit = (then) => {
             clearTimeout(timer);
             timer = setTimeout(then, compileLimit * 1000);
+        };
+        const record = () => {
+            recorder ??= new Worker('compile.js', { type: 'module' });
+            recording = recorder;
+            factsTimer = setTimeout(endFacts, compileLimit * 1000);
+            recording.onmessage = ({ data }) => {
+                if (data.type === 'facts' || data.type === 'failed' || data.type === 'unfetched') {
+                    clearTimeout(factsTimer);
+                    recording = null;
+                    told(data.type === 'facts' ? data.program : null);
+                }
+            };
+            recording.onerror = (event) => {
+                event.preventDefault();
+                endFacts();
+            };
+            recording.postMessage({ type: 'compile', source, facts: byId('facts-command').textContent });
         };
         let settled = false;
         const settle = (result) => {
@@ -243,19 +275,14 @@ function compile(source) {
                         `Clang was still at work after ${compileLimit} seconds, so it was stopped: does a template or an #include repeat without end, or is this machine busy?`,
                     ),
                 );
+                record();
             } else if (data.type === 'compiled') {
-                // What the compiler records of a program comes from a second run of Clang, which has a limit of its
-                // own; where there is no program, there is no second run.
-                if (data.wasm) {
-                    limit(end);
-                } else {
-                    clearTimeout(timer);
-                    told(null);
-                }
-                settle({ ...data, program, endFacts: end });
-            } else if (data.type === 'facts') {
                 clearTimeout(timer);
-                told(data.program);
+                // Where there is no program, there is nothing to record.
+                if (!data.wasm) {
+                    endFacts();
+                }
+                settle({ ...data, program, endFacts });
             } else if (data.type === 'failed') {
                 halt(`Clang stopped short in this browser (${data.reason}); Compile and run tries again.`);
             } else {
@@ -266,12 +293,7 @@ function compile(source) {
             event.preventDefault();
             halt(`the compiler could not be loaded (${event.message || 'no reason given'}); ${kept}`);
         };
-        worker.postMessage({
-            type: 'compile',
-            source,
-            command: byId('command').textContent,
-            facts: byId('facts-command').textContent,
-        });
+        worker.postMessage({ type: 'compile', source, command: byId('command').textContent });
     });
 }
 
