@@ -7,7 +7,8 @@
 # packages.
 # Usage: cmake -DPROJECT=source -DFOLDER=build/web/pointer-stride-1.0.0-web-host
 #              -DCOMPILER=compiler.cmake's folder -DPAGE_FILES=file;... -DRUN_FILES=file;...
-#              -DFLAGS=flag;... -DFACTS_FLAGS=flag;... -DREADME=README.txt [page.cmake's -D...] -P host.cmake
+#              -DFLAGS=flag;... -DFACTS_FLAGS=flag;... -DREADME=README.txt
+#              -DSERVE_COMMAND=command -DSERVE_ADDRESS=address [page.cmake's -D...] -P host.cmake
 set(modules ${PROJECT}/node_modules)
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER}/shim ${FOLDER}/LICENSES)
@@ -106,16 +107,9 @@ foreach(flags IN ITEMS FLAGS FACTS_FLAGS)
     list(JOIN words " " edit_${flags})
 endforeach()
 
-# How to serve the folder, as its README says it: the command on the README's one indented line,
-# and the address after "open".
-file(READ ${README} readme)
-string(REGEX MATCH "\n    ([^\r\n]+)" serve_command "${readme}")
-set(serve_command ${CMAKE_MATCH_1})
-string(REGEX MATCH "open (http://[^ \r\n]+/)" serve_address "${readme}")
-set(serve_address ${CMAKE_MATCH_1})
-if(NOT serve_command OR NOT serve_address)
-    message(FATAL_ERROR "${README} no longer says how to serve the folder as the page reads it")
-endif()
+# How to serve the folder, as its README says it too (cmake/install.cmake).
+set(serve_command ${SERVE_COMMAND})
+set(serve_address ${SERVE_ADDRESS})
 set(EDIT ${PROJECT}/web/edit.html)
 set(OUTPUT ${FOLDER}/index.html)
 include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
