@@ -194,8 +194,9 @@ let recorder = null;
 // Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, program }, or { failed:
 // why } where the compiler could not be fetched or was stopped. program is a promise of what the
 // compiler records of it (readProgram's, or null where it could not), from a second run of Clang
-// in a worker of its own, the recorder, which starts as the first does (its files fetched by
-// then) and works beside it and while the program runs. Each run of Clang has compileLimit
+// in a worker of its own, the recorder, which works while the program runs, and beside the
+// compile too once it is there: made beside the first compile, it took the engine's time to make
+// Clang ready again then, and on two cores the first table came 10 to 20 % later. Each run of Clang has compileLimit
 // seconds, after which its worker is ended; a new one starts with the next compile.
 function compile(source) {
     return new Promise((resolve) => {
@@ -209,6 +210,7 @@ function compile(source) {
         let timer = 0;
         let factsTimer = 0;
         let recording = null;
+        const beside = recorder !== null;
         const endFacts = () => {
             clearTimeout(factsTimer);
             if (recording) {
@@ -275,12 +277,16 @@ function compile(source) {
                         `Clang was still at work after ${compileLimit} seconds, so it was stopped: does a template or an #include repeat without end, or is this machine busy?`,
                     ),
                 );
-                record();
+                if (beside) {
+                    record();
+                }
             } else if (data.type === 'compiled') {
                 clearTimeout(timer);
                 // Where there is no program, there is nothing to record.
                 if (!data.wasm) {
                     endFacts();
+                } else if (!beside) {
+                    record();
                 }
                 settle({ ...data, program, endFacts });
             } else if (data.type === 'failed') {
