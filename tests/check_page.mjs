@@ -96,9 +96,12 @@ function survey() {
     const mark = document.querySelector('#source mark');
     // The source's lines that the screen wraps with the rest further left than their own first
     // character, where they would read as lines of their own: each with that character's left and
-    // the rest's.
+    // the rest's. A line indented past half the listing's width goes on from the half, so that
+    // what follows has room.
     function unhung_lines() {
         const found = [];
+        const listing = document.querySelector('#source code').getBoundingClientRect();
+        const half = listing.left + listing.width / 2;
         const nodes = [];
         const walker = document.createTreeWalker(document.getElementById('source'), NodeFilter.SHOW_TEXT);
         while (walker.nextNode()) {
@@ -116,7 +119,7 @@ function survey() {
                 range.setEnd(...line[line.length - 1]);
                 const rest = [...range.getClientRects()].filter((r) => r.width > 0 && r.top >= start.bottom - 1);
                 const left = Math.min(...rest.map((r) => r.left));
-                if (left < start.left - 1) {
+                if (left < Math.min(start.left, half) - 1) {
                     found.push(
                         `${line
                             .map(([node, at]) => node.data[at])
