@@ -194,9 +194,10 @@ let recorder = null;
 // Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, program }, or { failed:
 // why } where the compiler could not be fetched or was stopped. program is a promise of what the
 // compiler records of it (readProgram's, or null where it could not), from a second run of Clang
-// in a worker of its own, the recorder, which works while the program runs, and beside the
-// compile too once it is there: made beside the first compile, it took the engine's time to make
-// Clang ready again then, and on two cores the first table came 10 to 20 % later. Each run of Clang has compileLimit
+// in a worker of its own, the recorder, which works while the program runs and beside the
+// compile. On two cores, a recorder made beside the first compile of a visit (the engine makes
+// Clang ready again for it) had that table come 10 to 20 % later: there it is made once the
+// compile is done. Each run of Clang has compileLimit
 // seconds, after which its worker is ended; a new one starts with the next compile.
 function compile(source) {
     return new Promise((resolve) => {
@@ -210,7 +211,7 @@ function compile(source) {
         let timer = 0;
         let factsTimer = 0;
         let recording = null;
-        const beside = recorder !== null;
+        const beside = recorder !== null || navigator.hardwareConcurrency > 2;
         const endFacts = () => {
             clearTimeout(factsTimer);
             if (recording) {
