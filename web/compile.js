@@ -3,8 +3,8 @@
 //
 // Its messages. The page sends { type: 'compile', source, command } or { type: 'compile', source,
 // facts }: main.cpp's text, and the words of the command the page shows, which name main.cpp and
-// stop.cpp (fetched from beside this script), or of the command for its debug information, which
-// the page has a worker of its own run beside the first. The worker answers, in order:
+// stop.cpp (fetched from beside this script), or of the command for its debug information; with
+// neither, it only makes the compiler ready. The worker answers, in order:
 //   { type: 'fetched', bytes }          while the compiler's files come, the bytes so far;
 //   { type: 'unfetched', reason }       the compiler could not be fetched (tried again next time);
 //   { type: 'compiling' }               for a command, Clang has started: the page's time limit
@@ -45,7 +45,11 @@ onmessage = async ({ data: { source, command, facts } }) => {
         postMessage({ type: 'unfetched', reason: String(error.message || error) });
         return;
     }
-    await (command ? compiled(source, command, stop) : recorded(source, facts));
+    if (command) {
+        await compiled(source, command, stop);
+    } else if (facts) {
+        await recorded(source, facts);
+    }
 };
 
 async function compiled(source, command, stop) {

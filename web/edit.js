@@ -193,11 +193,11 @@ let compiler = null;
 let recorder = null;
 // Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, program }, or { failed:
 // why } where the compiler could not be fetched or was stopped. program is a promise of what the
-// compiler records of it (readProgram's, or null where it could not), from a second run of Clang
-// in a worker of its own, the recorder, which works while the program runs and beside the
-// compile. On two cores, a recorder made beside the first compile of a visit (the engine makes
-// Clang ready again for it) had that table come 10 to 20 % later: there it is made once the
-// compile is done. Each run of Clang has compileLimit
+// compiler records of it (readProgram's, or null where it could not), from a second run of Clang.
+// The first compile of a visit has the compiler's worker run it too, while the program runs, and
+// then makes a worker of its own ready for it, the recorder, which works beside each compile from
+// then on. A recorder made beside that first compile, where the engine had to make Clang ready
+// again, delayed both the table and the words, on two cores by up to half a second. Each run of Clang has compileLimit
 // seconds, after which its worker is ended; a new one starts with the next compile.
 function compile(source) {
     return new Promise((resolve) => {
@@ -211,13 +211,16 @@ function compile(source) {
         let timer = 0;
         let factsTimer = 0;
         let recording = null;
-        const beside = recorder !== null || navigator.hardwareConcurrency > 2;
+        const beside = recorder !== null;
         const endFacts = () => {
             clearTimeout(factsTimer);
             if (recording) {
                 recording.terminate();
                 if (recorder === recording) {
                     recorder = null;
+                }
+                if (compiler === recording) {
+                    compiler = null;
                 }
                 recording = null;
             }
@@ -235,15 +238,19 @@ function compile(source) {
             clearTimeout(timer);
             timer = setTimeout(then, compileLimit * 1000);
         };
-        const record = () => {
-            recorder ??= new Worker('compile.js', { type: 'module' });
-            recording = recorder;
+        const record = (into) => {
+            recording = into;
             factsTimer = setTimeout(endFacts, compileLimit * 1000);
             recording.onmessage = ({ data }) => {
                 if (data.type === 'facts' || data.type === 'failed' || data.type === 'unfetched') {
                     clearTimeout(factsTimer);
                     recording = null;
                     told(data.type === 'facts' ? data.program : null);
+                    if (!recorder) {
+                        // Called with neither command, it makes Clang ready, and waits.
+                        recorder = new Worker('compile.js', { type: 'module' });
+                        recorder.postMessage({ type: 'compile' });
+                    }
                 }
             };
             recording.onerror = (event) => {
@@ -279,7 +286,7 @@ function compile(source) {
                     ),
                 );
                 if (beside) {
-                    record();
+                    record(recorder);
                 }
             } else if (data.type === 'compiled') {
                 clearTimeout(timer);
@@ -287,7 +294,7 @@ function compile(source) {
                 if (!data.wasm) {
                     endFacts();
                 } else if (!beside) {
-                    record();
+                    record(worker);
                 }
                 settle({ ...data, program, endFacts });
             } else if (data.type === 'failed') {
