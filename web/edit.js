@@ -197,8 +197,9 @@ let recorder = null;
 // The first compile of a visit has the compiler's worker run it too, while the program runs, and
 // then makes a worker of its own ready for it, the recorder, which works beside each compile from
 // then on. A recorder made beside that first compile, where the engine had to make Clang ready
-// again, delayed both the table and the words, on two cores by up to half a second. Each run of Clang has compileLimit
-// seconds, after which its worker is ended; a new one starts with the next compile.
+// again, delayed both the table and the words, on two cores by up to half a second. Each run of
+// Clang has compileLimit seconds, after which its worker is ended; a new one starts with the next
+// compile.
 function compile(source) {
     return new Promise((resolve) => {
         compiler ??= new Worker('compile.js', { type: 'module' });
