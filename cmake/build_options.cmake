@@ -20,8 +20,9 @@ if(POINTER_STRIDE_PAGE AND NOT EMSCRIPTEN)
 endif()
 # How to serve the hosted page's folder: its README says it (docs/readme/host.txt), and so does
 # the page where it is opened as a file.
-set(pointer_stride_serve_command "python3 -m http.server --bind 127.0.0.1")
-set(pointer_stride_serve_address "http://127.0.0.1:8000/")
+set(pointer_stride_serve_port 8000)
+set(pointer_stride_serve_command "python3 -m http.server --bind 127.0.0.1 ${pointer_stride_serve_port}")
+set(pointer_stride_serve_address "http://127.0.0.1:${pointer_stride_serve_port}/")
 if(EMSCRIPTEN)
     set(pointer_stride_wasm emscripten)
     # Every Emscripten program compiles its WebAssembly before it starts: Node 20 will not fetch

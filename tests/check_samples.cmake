@@ -8,15 +8,15 @@
 # too, but where the arrays lie there depends on the environment and the program's path.)
 # Elsewhere, where the arrays lie is another toolchain's or emulator's choice, so the samples of
 # its own are held to the program's form alone: each heading over its column, steps of 2 and 8
-# bytes, a README row's fields of eight digits or more.
+# bytes, a platforms row's fields of eight digits or more.
 # - OWN: documents of this tree's own, such as the README its package ships: each must hold a
 #   sample of this tree's shape.
 # - SHAPED: documents that show several platforms (the man page): their samples of this tree's
 #   shape are checked, the others left to the trees that print them.
-# - PRESET and README: this preset's row of the README's platforms table, where it has one, which
+# - PRESET and TABLE: this preset's row of the platforms table in TABLE, where it has one, which
 #   shows row +1.
 # Usage: cmake "-DRUN=runner|program" "-DOWN=file|..." "-DSHAPED=file|..." [-DHOME_RELEASE=ON]
-#              [-DEXACT=ON] [-DPRESET=name -DREADME=file] -P check_samples.cmake
+#              [-DEXACT=ON] [-DPRESET=name -DTABLE=file] -P check_samples.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(list IN ITEMS RUN OWN SHAPED)
     string(REPLACE "|" ";" ${list} "${${list}}")
@@ -147,7 +147,7 @@ if(HOME_RELEASE)
 endif()
 
 if(PRESET)
-    file(STRINGS ${README} rows REGEX "^\\| `${PRESET}` \\|")
+    file(STRINGS ${TABLE} rows REGEX "^\\| `${PRESET}` \\|")
     string(REGEX MATCH "`(pointer \\+1:[^`]*)` \\|$" found "${rows}")
     set(row "${CMAKE_MATCH_1}")
     shape_of("${row}" row_shape)
@@ -155,16 +155,16 @@ if(PRESET)
     if(NOT rows)
         # Not a platform of its own (the sanitizers), so it has no row to check.
     elseif(NOT row)
-        fail("${README}: ${PRESET}'s row of the platforms table shows no row of its table")
+        fail("${TABLE}: ${PRESET}'s row of the platforms table shows no row of its table")
     elseif(NOT HOME_RELEASE)
         string(REPEAT "[0-9A-F]" 8 digits)
         if(NOT row MATCHES "^pointer \\+1: +${digits}+ +${digits}+$")
-            fail("${README}: ${PRESET}'s row '${row}' is no row of this program's form")
+            fail("${TABLE}: ${PRESET}'s row '${row}' is no row of this program's form")
         endif()
     elseif(EXACT AND NOT row STREQUAL real_row_1)
-        fail("${README}: ${PRESET}'s row '${row}', not '${real_row_1}', which it always prints")
+        fail("${TABLE}: ${PRESET}'s row '${row}', not '${real_row_1}', which it always prints")
     elseif(NOT row_shape STREQUAL real_row_shape)
-        fail("${README}: ${PRESET}'s row '${row}' is not of the shape '${real_row_1}'")
+        fail("${TABLE}: ${PRESET}'s row '${row}' is not of the shape '${real_row_1}'")
     endif()
 endif()
 if(failed)

@@ -21,7 +21,7 @@ test("the README states the editor's limits and the page's size as web/limits.js
     assert.equal(Number(/prints more than (\d+) KiB is cut/.exec(readme)?.[1]), outputLimit / 1024);
     assert.equal(Number(/one file of at most (\d+) KiB/.exec(readme)?.[1]), pageBudget / 1024);
     assert.equal(Number(/asks for more than (\d+) MiB of memory/.exec(readme)?.[1]), memoryLimit / 2 ** 20);
-    assert.equal(Number(/Clang has (\d+) seconds for each of its runs/.exec(readme)?.[1]), compileLimit);
+    assert.equal(Number(/has (\d+) seconds for each of its runs/.exec(readme)?.[1]), compileLimit);
     assert.equal(Number(/for a `main.cpp` of up to (\d+) KiB/.exec(readme)?.[1]), sourceLimit / 1024);
     assert.equal(Number(/what it says is cut after (\d+) KiB/.exec(readme)?.[1]), messageLimit / 1024);
     assert.equal(Number(/up to (\d+) KiB of it\)/.exec(readme)?.[1]), sourceLimit / 1024);

@@ -1,12 +1,12 @@
-# Fails unless the presets hang together and the README's platforms table agrees with them: every
+# Fails unless the presets hang together and the platforms table of docs/program.md agrees with them: every
 # configure preset that is not hidden has a build, a test and a workflow preset of its name; every
 # row names a configure preset and, as its Debian packages, exactly those the preset lists itself;
 # and every preset with a toolchain file, its own or inherited, a platform of its own, has a row.
-# Usage: cmake -DSOURCE_DIR=... -P check_readme_platforms.cmake
+# Usage: cmake -DSOURCE_DIR=... -P check_platforms_table.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCE_DIR}/cmake/scripts/presets_json.cmake)
 presets_json_read(${SOURCE_DIR}/CMakePresets.json)
-file(STRINGS ${SOURCE_DIR}/README.md rows REGEX "^\\| `[a-z0-9-]+` \\|")
+file(STRINGS ${SOURCE_DIR}/docs/program.md rows REGEX "^\\| `[a-z0-9-]+` \\|")
 
 function(inherited_toolchain name out)
     preset_strings(${name} toolchain toolchainFile)
@@ -43,16 +43,16 @@ foreach(row IN LISTS rows)
     list(TRANSFORM listed REPLACE "`" "")
     list(SORT listed)
     if(NOT DEFINED preset_json_${name})
-        message(SEND_ERROR "README.md names no configure preset: ${name}")
+        message(SEND_ERROR "docs/program.md names no configure preset: ${name}")
         continue()
     endif()
     list(REMOVE_ITEM platforms ${name})
     preset_own_packages(${name} own)
     list(SORT own)
     if(NOT listed STREQUAL own)
-        message(SEND_ERROR "${name}: README.md lists '${listed}', the preset '${own}'")
+        message(SEND_ERROR "${name}: docs/program.md lists '${listed}', the preset '${own}'")
     endif()
 endforeach()
 if(platforms)
-    message(SEND_ERROR "no row in README.md's platforms table for: ${platforms}")
+    message(SEND_ERROR "no row in docs/program.md's platforms table for: ${platforms}")
 endif()
