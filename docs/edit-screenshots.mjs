@@ -1,15 +1,18 @@
 // Pictures of the hosted page's editor, from a real build, in headless Chromium: the int edit run
 // (edit-int.png: desktop, the whole page) and a compile error (edit-error.png: the editor), into
 // the folder given; with a third argument, the int edit also at 390 px (the editor), dark and in
-// print there, and what is in view after the press, on a desktop and at 390 px.
+// print there, and what is in view after the press, on a desktop and at 390 px. Beside the
+// pictures, edit-screenshots.json records the limits they show, which a unit test holds to
+// web/limits.js, so that a change of a limit says which pictures it left stale.
 // Usage: node docs/edit-screenshots.mjs build/web/pointer-stride-*-web-host docs [FOLDER]
 // CHROMIUM names the browser, chromium on PATH by default.
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { argv } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
 import { emulate_media } from '../tests/browser/browsers.mjs';
+import * as limits from '../web/limits.js';
 import { run_edit, serve } from '../tests/browser/serve.mjs';
 
 const [folder, out, more] = argv.slice(2);
@@ -56,3 +59,5 @@ if (more) {
 }
 await browser.close();
 await server.close();
+const shown = { pictures: ['edit-int.png', 'edit-error.png'], limits };
+writeFileSync(`${out}/edit-screenshots.json`, `${JSON.stringify(shown, null, 4)}\n`);

@@ -1,18 +1,12 @@
-// The README's figures of the hosted page's limits and the page's size are web/limits.js's, and
-// the oldest engines it names are the checks' own.
+// The README's figures of the hosted page's limits and the page's size are web/limits.js's, and so
+// are the pictures' of the editor; the oldest engines it names are the checks' own.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import {
-    compileLimit,
-    memoryLimit,
-    messageLimit,
-    outputLimit,
-    pageBudget,
-    sourceLimit,
-    timeLimit,
-} from '../../web/limits.js';
+import * as limits from '../../web/limits.js';
 import { oldest } from '../browser/versions.mjs';
+
+const { compileLimit, memoryLimit, messageLimit, outputLimit, pageBudget, sourceLimit, timeLimit } = limits;
 
 const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8').replace(/\s+/g, ' ');
 
@@ -25,6 +19,16 @@ test("the README states the editor's limits and the page's size as web/limits.js
     assert.equal(Number(/for a `main.cpp` of up to (\d+) KiB/.exec(readme)?.[1]), sourceLimit / 1024);
     assert.equal(Number(/what it says is cut after (\d+) KiB/.exec(readme)?.[1]), messageLimit / 1024);
     assert.equal(Number(/up to (\d+) KiB of it\)/.exec(readme)?.[1]), sourceLimit / 1024);
+    assert.equal(Number(/--max-memory=(\d+)/.exec(readme)?.[1]), memoryLimit);
+});
+
+test('the pictures of the editor show the limits web/limits.js sets', () => {
+    const shown = JSON.parse(readFileSync(new URL('../../docs/edit-screenshots.json', import.meta.url), 'utf8'));
+    assert.deepEqual(
+        shown.limits,
+        { ...limits },
+        `${shown.pictures.join(' and ')} show other limits: remake them (node docs/edit-screenshots.mjs)`,
+    );
 });
 
 test("the README names the oldest Firefox ESR and WebKitGTK the page's checks support", () => {
