@@ -1,12 +1,14 @@
-// Measures the hosted page's editor against this machine's own compiler, in one run. Each of
-// three cold runs starts headless Chromium afresh, with nothing kept, serves the hosted folder on
-// 127.0.0.1 (the .gz files sent where they can be), opens the page and times, in the page, the
-// press of Compile and run on the int edit of main.cpp to the new table, and to the end, once the
-// page has said what the table shows, the compiler's fetch included; then five edits in the same
+// Measures the hosted page's editor against this machine's own compiler, in one run. Each of six
+// cold runs starts headless Chromium afresh, with nothing kept, serves the hosted folder on
+// 127.0.0.1 (the .gz files sent where they can be), opens the page and its editor and times, in
+// the page, the press of Compile and run on the int edit of main.cpp to the new table, and to the
+// end, once the page has said what the table shows, the compiler's fetch included: in three
+// pressed at once, in three 10 seconds after the editor was opened; then five edits in the same
 // page (warm: the compiler fetched and started), and three of a program with <iostream>, each
 // beside the same file compiled and linked by the native clang++ with the same flags (but the
 // coverage flag that stop.cpp needs, and WebAssembly's linker flags); then a return visit, twice:
-// the page in a new tab, and in the browser started again on the same profile, with all it kept.
+// the page in a new tab, and in the browser started again on the same profile, with all it kept,
+// each pressed as its first visit was.
 // Prints the bytes the first visit and run fetched (as stored and as sent), the medians and each
 // against the native one as a ratio, the time to the words over the time to the table, and the
 // renderer's peak memory (the page with its workers).
@@ -76,24 +78,30 @@ function renderer_peak(pid) {
     return peak;
 }
 
-// The page opened in a new tab of a browser, its editor open.
-async function open_page(browser, url) {
+// The page opened in a new tab of a browser, its editor open, and a press after the wait given.
+const pause = (seconds) => new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+async function open_page(browser, url, wait) {
     const tab = await browser.newPage();
     await tab.goto(url, { waitUntil: 'load' });
     await tab.evaluate(() => document.getElementById('editor').hidden && document.getElementById('edit').click());
+    await pause(wait);
     return tab;
 }
 
-const cold = [];
+// Each set of runs by the seconds between opening the editor and the press: at once, and after
+// the 10 that the page has to make the compiler ready.
+const waits = [0, 10];
+const cold = new Map(waits.map((wait) => [wait, []]));
+const again = new Map(waits.map((wait) => [wait, []]));
+const restarted = new Map(waits.map((wait) => [wait, []]));
 const warm = [];
-const again = [];
-const restarted = [];
 const natives = [];
 const streamed = [];
 const stream_natives = [];
 const peaks = [];
 let fetched;
-for (let run = 0; run < 3; ++run) {
+for (let run = 0; run < 3 * waits.length; ++run) {
+    const wait = waits[run % waits.length];
     const server = await serve(folder);
     const profile = mkdtempSync(join(tmpdir(), 'edit-bench-profile-'));
     const launch = () =>
@@ -116,8 +124,9 @@ for (let run = 0; run < 3; ++run) {
         ...(await words('facts-command')).filter((word) => /^-W(?!l,)/.test(word)),
     ];
     await tab.evaluate(() => document.getElementById('edit').click());
+    await pause(wait);
     natives.push(native());
-    cold.push(await press_to_table(tab));
+    cold.get(wait).push(await press_to_table(tab));
     fetched ??= { ...server.bytes };
     for (let edit = 0; edit < 5; ++edit) {
         natives.push(native());
@@ -129,11 +138,11 @@ for (let run = 0; run < 3; ++run) {
     }
     peaks.push(renderer_peak(browser.process().pid));
     natives.push(native());
-    again.push(await press_to_table(await open_page(browser, server.url)));
+    again.get(wait).push(await press_to_table(await open_page(browser, server.url, wait)));
     await browser.close();
     browser = await launch();
     natives.push(native());
-    restarted.push(await press_to_table(await open_page(browser, server.url)));
+    restarted.get(wait).push(await press_to_table(await open_page(browser, server.url, wait)));
     await browser.close();
     await server.close();
     rmSync(profile, { recursive: true });
@@ -151,14 +160,22 @@ console.log(
     )} MB as sent`,
 );
 console.log(`native clang++ ${flags.join(' ')}: median ${native_median.toFixed(3)} s of ${natives.length}`);
-for (const [name, runs] of [
-    ['first run', cold],
-    ['an edit', warm],
-    ['a return visit, a new tab', again],
-    ['a return visit, the browser restarted', restarted],
-]) {
-    console.log(`${name}, press to table: ${said(runs.map(([table]) => table))}`);
-    console.log(`${name}, press to its words: ${said(runs.map(([, words]) => words))}`);
+const edit_median = median(warm.map(([table]) => table));
+console.log(`an edit, press to table: ${said(warm.map(([table]) => table))}`);
+console.log(`an edit, press to its words: ${said(warm.map(([, words]) => words))}`);
+for (const wait of waits) {
+    for (const [name, runs] of [
+        ['first visit', cold.get(wait)],
+        ['a return visit, a new tab', again.get(wait)],
+        ['a return visit, the browser restarted', restarted.get(wait)],
+    ]) {
+        const tables = runs.map(([table]) => table);
+        console.log(
+            `${name}, pressed ${wait ? `${wait} s after opening` : 'at once'}, press to table: ${said(tables)}; ${(
+                median(tables) / edit_median
+            ).toFixed(1)} times an edit`,
+        );
+    }
 }
 const words_ratio = (runs) => median(runs.map(([table, words]) => words / table)).toFixed(2);
 console.log(

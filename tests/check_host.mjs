@@ -1,6 +1,6 @@
 // The hosted page, as a learner uses it, in one engine (ENGINE: chromium, firefox or webkit, as
 // browser/browsers.mjs drives them; chromium by default). Served over http, it fetches
-// nothing large until the first run, and says how much that run fetches. An edited main.cpp
+// nothing large until the editor is opened, which starts the compiler, and says how much. An edited main.cpp
 // compiles and runs, and the page tells of the new program; a compile error shows its line; a
 // program that never ends, one that prints without end, one that crashes and one that prints
 // HTML are each stopped or shown for what they are, and the next run works. The reset brings back
@@ -34,6 +34,16 @@ const engine = await start(engine_name, url);
 
 // The strides down the columns of a printed table.
 const strides = printed_steps;
+// Whether the server is asked for path, within 10 seconds, past the requests it had (first).
+async function asked_since(first, path) {
+    for (let tries = 0; tries < 20; ++tries) {
+        if (asked.slice(first).includes(path)) {
+            return true;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 500));
+    }
+    return false;
+}
 const page_files = JSON.parse(readFileSync(join(folder, 'files.json'), 'utf8')).page.map(
     (file) => `/${file.replace('./', '')}`,
 );
@@ -49,7 +59,7 @@ const shown = await tab.evaluate(() => ({
 check(shown.tools && !shown.notice, 'served over http, the page offers to edit and run main.cpp');
 check(
     asked.every((path) => page_files.includes(path) || path === '/files.json'),
-    `nothing of the compiler is fetched before the first run: ${asked.join(' ')}`,
+    `nothing of the compiler is fetched before the editor is opened: ${asked.join(' ')}`,
 );
 const built_strides = strides(shown.table);
 
@@ -59,6 +69,7 @@ check(
         (await tab.evaluate(() => document.getElementById('source').hidden)),
     'Edit puts main.cpp, as built, in the editor, in the place of the source',
 );
+check(await asked_since(0, '/compile.js'), 'opening the editor starts the compiler, before any press');
 
 const int_source = source_text.replace(/\bshort\b/g, 'int');
 at('the first run');
@@ -396,6 +407,18 @@ if (tab.errors) {
     skipped('no error logged', `${engine_name} keeps no log of the console`);
 }
 
+// A return visit, with the compiler kept, makes it ready as the page opens, with no press and the
+// editor closed: its worker's script, which the service worker fetches afresh, is asked for.
+at('a return visit: the compiler made ready');
+const asked_before = asked.length;
+const returned = await engine.open(view);
+const started = await asked_since(asked_before, '/compile.js');
+check(
+    started && (await returned.evaluate(() => document.getElementById('editor').hidden)),
+    `a return visit starts the compiler as the page opens, the editor closed: ${started}`,
+);
+await returned.close();
+
 // What the learner does is kept: an edit, in the browser, until the reset; a program, in a link,
 // which opens the page with it in the editor and keeps the edit it takes the place of.
 at('the edit kept');
@@ -502,8 +525,8 @@ check(
 );
 await engine.close();
 
-// A visit with no run keeps the page, not the compiler: offline, the page says so.
-at('offline after a visit with no run');
+// A visit that never opens the editor keeps the page, not the compiler: offline, the page says so.
+at('offline after a visit that never opened the editor');
 const visit_server = await serve(folder);
 const visit_engine = await start(engine_name, visit_server.url);
 const visit = await visit_engine.open(view);
@@ -513,9 +536,9 @@ const unkept_tab = await visit_engine.open(view);
 await unkept_tab.evaluate(() => document.getElementById('edit').click());
 const unkept = await run_edit(unkept_tab, int_source);
 check(
-    unkept.state.includes('this browser keeps the compiler for use offline only once it has run here') &&
+    unkept.state.includes('this browser keeps the compiler for use offline only once it has been fetched here') &&
         unkept.table === shown.table,
-    `offline after a visit with no run, the page is there and says the compiler is not: ${unkept.state}`,
+    `offline after a visit that never opened the editor, the page is there and says the compiler is not: ${unkept.state}`,
 );
 await visit_engine.close();
 

@@ -1,10 +1,14 @@
 // The hosted page's compiler, in a worker of its own so that the page goes on answering while it
-// works: Clang and LLD built for WebAssembly, fetched on the first compile, with the progress told.
+// works: Clang and LLD built for WebAssembly, fetched once, with the progress told.
 //
 // Its messages. The page sends { type: 'compile', source, command } or { type: 'compile', source,
 // facts }: main.cpp's text, and the words of the command the page shows, which name main.cpp and
-// stop.cpp (fetched from beside this script), or of the command for its debug information; with
-// neither, it only makes the compiler ready. The worker answers, in order:
+// stop.cpp (fetched from beside this script), or of the command for its debug information. Sent
+// { type: 'ready' } with the same, it makes the compiler ready for them before a press: fetched,
+// and run once on that source, since the engine compiles each of Clang's functions as it is
+// first called, which made a first compile take three times as long; it answers nothing but
+// 'fetched'. A compile sent before that run starts takes its place; one sent during it waits for
+// it. The worker answers, in order:
 //   { type: 'fetched', bytes }          while the compiler's files come, the bytes so far;
 //   { type: 'unfetched', reason }       the compiler could not be fetched (tried again next time);
 //   { type: 'compiling' }               for a command, Clang has started: the page's time limit
@@ -30,24 +34,43 @@ function concatenated(chunks) {
     return whole;
 }
 
-onmessage = async ({ data: { source, command, facts } }) => {
-    // Called with no command, it fetches the compiler's files, the first time only (a compile
-    // would fetch them too, but tell no progress).
+// Clang fetches the compiler's files, the first time only, told here so that the page can show the
+// progress (a compile would fetch them too, but tell none). A compile asked for while they come
+// waits for them, and a fetch that failed is tried again by the next message.
+let ready = null;
+let asked = false;
+onmessage = async ({ data: { type, source, command, facts } }) => {
+    asked ||= type !== 'ready';
     let stop;
     try {
-        await runClang(
+        ready ??= runClang(
             null,
             {},
             { fetchProgress: ({ doneLength }) => postMessage({ type: 'fetched', bytes: doneLength }) },
-        );
+        ).catch((error) => {
+            ready = null;
+            throw error;
+        });
+        await ready;
         stop = command && (await (await fetch(new URL('stop.cpp', import.meta.url))).text());
     } catch (error) {
         postMessage({ type: 'unfetched', reason: String(error.message || error) });
         return;
     }
-    if (command) {
+    if (type === 'ready') {
+        if (asked) {
+            return;
+        }
+        const quiet = () => {};
+        const files = command ? { 'main.cpp': source, 'stop.cpp': stop } : { 'main.cpp': source };
+        await runClang((command ?? facts).trim().split(/\s+/), files, {
+            stdout: quiet,
+            stderr: quiet,
+            decodeASCII: false,
+        }).catch(quiet);
+    } else if (command) {
         await compiled(source, command, stop);
-    } else if (facts) {
+    } else {
         await recorded(source, facts);
     }
 };

@@ -155,6 +155,7 @@ function openEditor(text) {
     byId('editor').hidden = false;
     code.value = text;
     showLines(new Set());
+    makeReady();
 }
 byId('edit').addEventListener('click', () => {
     openEditor(built.source);
@@ -162,8 +163,8 @@ byId('edit').addEventListener('click', () => {
 });
 
 // The service worker keeps what the page fetches, so that after one visit it works offline. The
-// compiler's worker is only kept if the page is in the service worker's hands when it starts: a
-// first run waits for that, 3 seconds at most (a reload that bypassed the worker never is).
+// compiler's worker is only kept if the page is in the service worker's hands when it starts: it
+// waits for that, 3 seconds at most (a reload that bypassed the worker never is).
 let controlled = Promise.resolve();
 if (served && 'serviceWorker' in navigator) {
     controlled = navigator.serviceWorker
@@ -181,9 +182,9 @@ if (served && 'serviceWorker' in navigator) {
 }
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
-// The service worker keeps the page at a visit, and the compiler once it has been fetched for a run.
+// The service worker keeps the page at a visit, and the compiler once the editor has fetched it.
 const kept =
-    'this browser keeps the compiler for use offline only once it has run here. With the connection back, run it again.';
+    'this browser keeps the compiler for use offline only once it has been fetched here. With the connection back, run it again.';
 // The work under way, a compile or a run, and how to end it at once, with the words of why: Stop,
 // the reset and the compiler's time limit call it.
 let stopWork = null;
@@ -191,6 +192,31 @@ const stop = (why) => stopWork?.(why);
 
 let compiler = null;
 let recorder = null;
+// The compiler's worker started before a press, so that the press finds Clang fetched and made
+// ready, or is handed to that work under way: once the editor is opened, and on a return visit, as
+// soon as the page opens, where the service worker keeps the compiler (its worker's script is kept
+// only by a run). Where it cannot start, the press starts one again and says why.
+function makeReady() {
+    controlled.then(() => {
+        if (compiler === null && served) {
+            compiler = new Worker('compile.js', { type: 'module' });
+            const worker = compiler;
+            worker.onerror = (event) => {
+                event.preventDefault();
+                if (compiler === worker) {
+                    compiler = null;
+                }
+            };
+            worker.postMessage({ type: 'ready', source: built.source, command: byId('command').textContent });
+        }
+    });
+}
+if (served && 'caches' in self) {
+    caches
+        .match('compile.js')
+        .then((kept) => kept && makeReady())
+        .catch(() => {});
+}
 // Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, program }, or { failed:
 // why } where the compiler could not be fetched or was stopped. program is a promise of what the
 // compiler records of it (readProgram's, or null where it could not), from a second run of Clang.
@@ -248,9 +274,12 @@ function compile(source) {
                     recording = null;
                     told(data.type === 'facts' ? data.program : null);
                     if (!recorder) {
-                        // Called with neither command, it makes Clang ready, and waits.
                         recorder = new Worker('compile.js', { type: 'module' });
-                        recorder.postMessage({ type: 'compile' });
+                        recorder.postMessage({
+                            type: 'ready',
+                            source: built.source,
+                            facts: byId('facts-command').textContent,
+                        });
                     }
                 }
             };

@@ -1,7 +1,8 @@
 // The hosted page's service worker: it keeps a copy of each file of this folder that the page
-// fetches, so that after one visit, and one run for the compiler, the page works offline. While
-// the server answers, the page and its scripts come fresh from it; the compiler's files, which
-// are large and change only with its version (in this script's address), come from the copy.
+// fetches, so that after one visit (with the editor opened, for the compiler) the page works
+// offline. While the server answers, the page and its scripts come fresh from it; the compiler's
+// files, which are large and change only with its version (in this script's address), come from
+// the copy.
 const copies = `pointer-stride ${new URL(location.href).searchParams.get('compiler')}`;
 
 // The page and what it loads at once were fetched before this worker was there to keep them:
@@ -34,13 +35,25 @@ async function fetchAndKeep(request) {
     return response;
 }
 
+// The compiler's files come from the copy, the first time too, once it is kept: an engine that
+// keeps the code it compiles from a response (Chromium) keeps it with the response it compiled,
+// and a later visit reads the copy, never the network's response.
+async function fromCopy(request) {
+    const kept = await caches.match(request);
+    if (kept) {
+        return kept;
+    }
+    const response = await fetchAndKeep(request);
+    return (response.ok && (await caches.match(request))) || response;
+}
+
 self.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) {
         return;
     }
     if (new URL(request.url).pathname.includes('/clang/')) {
-        event.respondWith(caches.match(request).then((kept) => kept || fetchAndKeep(request)));
+        event.respondWith(fromCopy(request));
         return;
     }
     event.respondWith(
