@@ -417,6 +417,9 @@ check(
     started && (await returned.evaluate(() => document.getElementById('editor').hidden)),
     `a return visit starts the compiler as the page opens, the editor closed: ${started}`,
 );
+// WebKitGTK's driver has one window, where this page now stands in the first one's place: with its
+// editor open, it serves as that from here on.
+await returned.evaluate(() => document.getElementById('edit').click());
 await returned.close();
 
 // What the learner does is kept: an edit, in the browser, until the reset; a program, in a link,
