@@ -1,5 +1,6 @@
-// Measures what the hosted page's own checks cost a learner's program, in one run: three loops
-// (10^8 additions, an array summed through a pointer, a walk down a linked list), each compiled
+// Measures what the hosted page's own checks cost a learner's program, in one run: four loops
+// (10^8 additions, an array summed through a pointer, a walk down a linked list, 10^8 calls of a
+// function), each compiled
 // by the hosted folder's Clang with the command the page shows, with it less the null-pointer
 // check, and with it less that and the coverage flag the stop needs; then each run seven times
 // under Node's WASI, the three in turn, with the page's hooks. Prints the medians and each
@@ -89,6 +90,20 @@ int main()
         at = at->next;
     }
     std::printf("%ld\\n", total);
+}
+`,
+    '10^8 calls': `#include <cstdio>
+[[gnu::noinline]] unsigned step(unsigned x)
+{
+    return x * 2654435761u + 1;
+}
+int main()
+{
+    unsigned x = 0;
+    for (unsigned n = 0; n < 100000000; ++n) {
+        x = step(x);
+    }
+    std::printf("%u\\n", x);
 }
 `,
 };

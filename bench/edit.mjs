@@ -110,14 +110,15 @@ for (let run = 0; run < 3 * waits.length; ++run) {
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
     // The page's flags, those before the file names, with the warnings its first run of Clang
-    // asks for; the coverage flag (stop.cpp's branch hook) is left out, as a native program has
-    // nothing to call, and so are WebAssembly's linker flags.
+    // asks for; the coverage flag (stop.cpp's branch hook) and -flto, which builds that hook in,
+    // are left out, as a native program has nothing to call, and so are WebAssembly's linker flags.
     const words = (id) => tab.evaluate((id) => document.getElementById(id).textContent.trim().split(/\s+/), id);
     flags ??= [
         ...(await words('command')).filter(
             (word) =>
                 word.startsWith('-') &&
                 !word.startsWith('-fsanitize-coverage') &&
+                word !== '-flto' &&
                 !word.startsWith('-Wl,') &&
                 word !== '-o',
         ),

@@ -1,7 +1,8 @@
 // Compiled beside main.cpp on the hosted page, so that the page can end a program and say why.
 // -fsanitize-coverage=trace-pc,no-prune has the compiler call __sanitizer_cov_trace_pc at every
-// branch of the program, so a program that runs past its time limit is stopped wherever it is:
-// every so often it asks the page (pointer_stride.running), which ends it then. Ending its worker
+// branch of the program (and -flto has the linker build it in there), so a program that runs past
+// its time limit is stopped wherever it is: every so often it asks the page
+// (pointer_stride.running), which ends it then. Ending its worker
 // from outside is not enough: some browsers cannot stop a worker's WebAssembly in the middle of a
 // loop. And new, which without exceptions would abort once the memory limit is reached, tells the
 // page instead (pointer_stride.out_of_memory), so that the page can say so. The names here are
