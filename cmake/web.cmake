@@ -13,9 +13,9 @@ if(NOT EXISTS ${web_closure})
     message(STATUS "No closure compiler (npm ci installs it): the page is larger than its budget, "
         "and the page tests are left out")
 endif()
-# The modules of the page's own script, which the bundle and the hosted page's editor share.
-set(web_page_modules ${web_dir}/page.js ${web_dir}/model.js ${web_dir}/render.js ${web_dir}/limits.js
-    ${web_dir}/wasm-text.js)
+# The modules of the page's own script, which the bundle and the hosted page's editor share: what
+# page.js imports, and no more, or a change of one would make every page again.
+set(web_page_modules ${web_dir}/page.js ${web_dir}/model.js ${web_dir}/render.js ${web_dir}/wasm-text.js)
 # Bundled for ES2019, with ?. and ?? written out: Debian 12's Emscripten reads no newer syntax.
 set(web_page_script ${PROJECT_BINARY_DIR}/web/page-script.js)
 # The compile that gives the page its facts of a program: its debug information, as LLVM IR, for

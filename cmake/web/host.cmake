@@ -57,23 +57,7 @@ string(JSON compiler_version GET "${yowasp}" version)
 if(NOT yowasp_licence STREQUAL "ISC")
     message(FATAL_ERROR "@yowasp/clang now says its licence is ${yowasp_licence}, not ISC")
 endif()
-file(WRITE ${FOLDER}/LICENSES/yowasp-clang.txt "@yowasp/clang, the ISC licence, as its package.json \
-names it
-
-Copyright (c) ${yowasp_author}
-
-Permission to use, copy, modify, and/or distribute this software for any
-purpose with or without fee is hereby granted, provided that the above
-copyright notice and this permission notice appear in all copies.
-
-THE SOFTWARE IS PROVIDED \"AS IS\" AND THE AUTHOR DISCLAIMS ALL WARRANTIES
-WITH REGARD TO THIS SOFTWARE INCLUDING ALL IMPLIED WARRANTIES OF
-MERCHANTABILITY AND FITNESS. IN NO EVENT SHALL THE AUTHOR BE LIABLE FOR
-ANY SPECIAL, DIRECT, INDIRECT, OR CONSEQUENTIAL DAMAGES OR ANY DAMAGES
-WHATSOEVER RESULTING FROM LOSS OF USE, DATA OR PROFITS, WHETHER IN AN
-ACTION OF CONTRACT, NEGLIGENCE OR OTHER TORTIOUS ACTION, ARISING OUT OF
-OR IN CONNECTION WITH THE USE OR PERFORMANCE OF THIS SOFTWARE.
-")
+configure_file(${PROJECT}/docs/licences/ISC.txt.in ${FOLDER}/LICENSES/yowasp-clang.txt @ONLY)
 
 # What the first run fetches, which the page says before it: all that is served but the page and
 # what it loads at once (and the documents beside them); and of it, what the progress counts, the
