@@ -1,28 +1,19 @@
 // The hosted page's compiler, in a worker of its own so that the page goes on answering while it
 // works: Clang and LLD built for WebAssembly, fetched once, with the progress told.
 //
-// Its messages. The page sends { type: 'compile', source, command } or { type: 'compile', source,
-// facts }: main.cpp's text, and the words of the command the page shows, which name main.cpp and
-// stop.cpp (fetched from beside this script), or of the command for its debug information. Sent
-// { type: 'ready' } with the same, it makes the compiler ready for them before a press: fetched,
-// and run once on that source, since the engine compiles each of Clang's functions as it is
-// first called, which made a first compile take three times as long; it answers nothing but
-// 'fetched'. A compile sent before that run starts takes its place; one sent during it waits for
-// it. The worker answers, in order:
-//   { type: 'fetched', bytes }          while the compiler's files come, the bytes so far;
-//   { type: 'unfetched', reason }       the compiler could not be fetched (tried again next time);
-//   { type: 'compiling' }               for a command, Clang has started: the page's time limit
-//                                       counts from here;
-//   { type: 'compiled', diagnostics, cut, wasm }  what Clang said, up to messageLimit bytes (cut
-//                                       if it said more), and the program, or null;
-//   { type: 'failed', reason }          Clang could not run to its end here (the engine out of
-//                                       memory for it, say): a new worker may;
-//   { type: 'facts', program }          for facts, what the compiler recorded of what the program
-//                                       prints (readProgram's, ir.js), or null where Clang could
-//                                       not say.
+// Its messages are declared in messages.js.
 import { runClang } from './clang/bundle.js';
 import { messageLimit } from './limits.js';
 import { readProgram } from './ir.js';
+import {
+    compiledMessage,
+    compilingMessage,
+    factsMessage,
+    failedMessage,
+    fetchedMessage,
+    readyMessage,
+    unfetchedMessage,
+} from './messages.js';
 
 function concatenated(chunks) {
     const whole = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
@@ -40,13 +31,13 @@ function concatenated(chunks) {
 let ready = null;
 let asked = false;
 onmessage = async ({ data: { type, source, command, facts } }) => {
-    asked ||= type !== 'ready';
+    asked ||= type !== readyMessage;
     let stop;
     try {
         ready ??= runClang(
             null,
             {},
-            { fetchProgress: ({ doneLength }) => postMessage({ type: 'fetched', bytes: doneLength }) },
+            { fetchProgress: ({ doneLength }) => postMessage({ type: fetchedMessage, bytes: doneLength }) },
         ).catch((error) => {
             ready = null;
             throw error;
@@ -54,10 +45,10 @@ onmessage = async ({ data: { type, source, command, facts } }) => {
         await ready;
         stop = command && (await (await fetch(new URL('stop.cpp', import.meta.url))).text());
     } catch (error) {
-        postMessage({ type: 'unfetched', reason: String(error.message || error) });
+        postMessage({ type: unfetchedMessage, reason: String(error.message || error) });
         return;
     }
-    if (type === 'ready') {
+    if (type === readyMessage) {
         if (asked) {
             return;
         }
@@ -85,7 +76,7 @@ async function compiled(source, command, stop) {
         said += bytes ? decoder.decode(bytes.subarray(0, Math.max(room, 0)), { stream: true }) : decoder.decode();
         room -= bytes ? bytes.length : 0;
     };
-    postMessage({ type: 'compiling' });
+    postMessage({ type: compilingMessage });
     try {
         const files = await runClang(
             command.trim().split(/\s+/),
@@ -93,14 +84,14 @@ async function compiled(source, command, stop) {
             { stdout: collect, stderr: collect, decodeASCII: false },
         );
         const wasm = files['main.wasm'];
-        postMessage({ type: 'compiled', diagnostics: said, cut: room < 0, wasm }, [wasm.buffer]);
+        postMessage({ type: compiledMessage, diagnostics: said, cut: room < 0, wasm }, [wasm.buffer]);
     } catch (error) {
         // Clang's own exit, with its reasons said above, carries the files it left; anything
         // else is the engine's, not main.cpp's.
         if (error.files) {
-            postMessage({ type: 'compiled', diagnostics: said, cut: room < 0, wasm: null });
+            postMessage({ type: compiledMessage, diagnostics: said, cut: room < 0, wasm: null });
         } else {
-            postMessage({ type: 'failed', reason: String(error.message || error) });
+            postMessage({ type: failedMessage, reason: String(error.message || error) });
         }
     }
 }
@@ -122,5 +113,5 @@ async function recorded(source, facts) {
         () => readProgram(new TextDecoder().decode(concatenated(chunks))),
         () => null,
     );
-    postMessage({ type: 'facts', program });
+    postMessage({ type: factsMessage, program });
 }

@@ -1,13 +1,16 @@
 // The hosted page's editor. main.cpp, changed here, is compiled in a worker by Clang built for
-// WebAssembly (compile.js) and run in a worker of its own under a WASI shim (run.js); the page
+// WebAssembly (compiler.js) and run in a worker of its own under a WASI shim (runner.js); the page
 // then shows the new run as it shows the built program's (render.js). A learner's source and
 // program are untrusted: Clang and the program are each stopped after a time, or by Stop, what
 // they say or print is cut at a limit and only ever shown as text, and nothing they do loses the
-// edit, which the browser keeps, and a link can carry (link.js).
+// edit, which the browser keeps (storage.js), and a link can carry (link.js).
+import { compilerFor } from './compiler.js';
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from './limits.js';
 import { broughtBack, keptBefore, linkFragment, linkedSource } from './link.js';
 import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
 import { render, showDeclared, showExplained, showPrinted } from './render.js';
+import { run } from './runner.js';
+import { earlier, keepEarlier as storeEarlier, keys, store, stored } from './storage.js';
 
 const byId = (id) => document.getElementById(id);
 const editing = byId('editing');
@@ -64,55 +67,19 @@ function showLines(marked) {
     code.rows = count;
 }
 
-// The learner's edit, kept in this browser from one visit to the next until the reset; the
-// programs links took the place of, kept apart. Storage may be off or full: then nothing is kept,
-// and the page says so once.
-const keys = { edit: `pointer-stride ${location.pathname} main.cpp` };
-keys.earlier = `${keys.edit}, before the links`;
-// Where the page once kept the one edit a link took the place of: read on, not to lose it.
-keys.before = `${keys.edit}, before a link`;
-const stored = (key) => {
-    try {
-        return localStorage.getItem(key);
-    } catch {
-        return null;
-    }
-};
+// What the browser keeps: where it cannot, the page says so once.
 let unkept = false;
-function store(key, text) {
-    try {
-        if (text === null || (key === keys.edit && text === built.source)) {
-            localStorage.removeItem(key);
-        } else {
-            localStorage.setItem(key, text);
-        }
-        return true;
-    } catch {
-        if (!unkept) {
-            unkept = true;
-            state.textContent =
-                'This browser keeps nothing for this page (its storage is off or full): make a link to keep your edit.';
-        }
-        return false;
+function kept(done) {
+    if (!done && !unkept) {
+        unkept = true;
+        state.textContent =
+            'This browser keeps nothing for this page (its storage is off or full): make a link to keep your edit.';
     }
 }
-// The programs links took the place of, oldest first (link.js), as a list in JSON.
-function earlier() {
-    try {
-        const list = JSON.parse(stored(keys.earlier));
-        if (Array.isArray(list)) {
-            return list.filter((text) => typeof text === 'string');
-        }
-    } catch {
-        // Not a list: none kept there.
-    }
-    const one = stored(keys.before);
-    return one === null ? [] : [one];
-}
+// The edit, but for the program as built, which needs no keeping.
+const keepEdit = (text) => kept(store(keys.edit, text === built.source ? null : text));
 function keepEarlier(list) {
-    if (store(keys.earlier, list.length ? JSON.stringify(list) : null)) {
-        store(keys.before, null);
-    }
+    kept(storeEarlier(list));
     byId('before').hidden = list.length === 0;
 }
 // Kept a moment after the last key, and at once when the page goes.
@@ -120,7 +87,7 @@ let keeping = 0;
 const keepNow = () => {
     clearTimeout(keeping);
     if (!byId('editor').hidden) {
-        store(keys.edit, code.value);
+        keepEdit(code.value);
     }
 };
 // A change to the text leaves the compiler's lines behind: the marks go with it.
@@ -155,241 +122,43 @@ function openEditor(text) {
     byId('editor').hidden = false;
     code.value = text;
     showLines(new Set());
-    makeReady();
+    compiler?.makeReady();
 }
 byId('edit').addEventListener('click', () => {
     openEditor(built.source);
     code.focus();
 });
 
-// The service worker keeps what the page fetches, so that after one visit it works offline. The
-// compiler's worker is only kept if the page is in the service worker's hands when it starts: it
-// waits for that, 3 seconds at most (a reload that bypassed the worker never is).
-let controlled = Promise.resolve();
-if (served && 'serviceWorker' in navigator) {
-    controlled = navigator.serviceWorker
-        .register(`sw.js?compiler=${editing.dataset['compiler']}`)
-        .then(() => navigator.serviceWorker.ready)
-        .then(
-            () =>
-                navigator.serviceWorker.controller ||
-                new Promise((resolve) => {
-                    navigator.serviceWorker.addEventListener('controllerchange', resolve);
-                    setTimeout(resolve, 3000);
-                }),
-        )
-        .catch(() => {});
-}
-
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
-// The service worker keeps the page at a visit, and the compiler once the editor has fetched it.
-const kept =
-    'this browser keeps the compiler for use offline only once it has been fetched here. With the connection back, run it again.';
-// The work under way, a compile or a run, and how to end it at once, with the words of why: Stop,
-// the reset and the compiler's time limit call it.
+// A page opened as a file has no compiler.
+const compiler = served
+    ? compilerFor({
+          commands: { command: byId('command').textContent, facts: byId('facts-command').textContent },
+          version: editing.dataset['compiler'],
+          built: built.source,
+      })
+    : null;
+// The compiler's fetch, while it comes.
+function showFetched(bytes) {
+    const progress = byId('fetched');
+    byId('fetching').hidden = bytes === null;
+    if (bytes !== null) {
+        progress.value = bytes;
+        byId('fetched-said').textContent = `${megabytes(bytes)} of ${megabytes(progress.max)} MB`;
+    }
+}
+// The work under way, a compile or a run, and how to end it at once, with the words of why: Stop
+// and the reset call it.
 let stopWork = null;
 const stop = (why) => stopWork?.(why);
-
-let compiler = null;
-let recorder = null;
-// The compiler's worker started before a press, so that the press finds Clang fetched and made
-// ready, or is handed to that work under way: once the editor is opened, and on a return visit, as
-// soon as the page opens, where the service worker keeps the compiler (its worker's script is kept
-// only by a run). Where it cannot start, the press starts one again and says why.
-function makeReady() {
-    controlled.then(() => {
-        if (compiler === null && served) {
-            compiler = new Worker('compile.js', { type: 'module' });
-            const worker = compiler;
-            worker.onerror = (event) => {
-                event.preventDefault();
-                if (compiler === worker) {
-                    compiler = null;
-                }
-            };
-            worker.postMessage({ type: 'ready', source: built.source, command: byId('command').textContent });
-        }
-    });
-}
-if (served && 'caches' in self) {
-    caches
-        .match('compile.js')
-        .then((kept) => kept && makeReady())
-        .catch(() => {});
-}
-// Compiles main.cpp as the page's command says: { diagnostics, cut, wasm, program }, or { failed:
-// why } where the compiler could not be fetched or was stopped. program is a promise of what the
-// compiler records of it (readProgram's, or null where it could not), from a second run of Clang.
-// The first compile of a visit has the compiler's worker run it too, while the program runs, and
-// then makes a worker of its own ready for it, the recorder, which works beside each compile from
-// then on. A recorder made beside that first compile, where the engine had to make Clang ready
-// again, delayed both the table and the words, on two cores by up to half a second. Each run of
-// Clang has compileLimit seconds, after which its worker is ended; a new one starts with the next
-// compile.
-function compile(source) {
-    return new Promise((resolve) => {
-        compiler ??= new Worker('compile.js', { type: 'module' });
-        const worker = compiler;
-        const progress = byId('fetched');
-        let told = () => {};
-        const program = new Promise((resolve) => {
-            told = resolve;
-        });
-        let timer = 0;
-        let factsTimer = 0;
-        let recording = null;
-        const beside = recorder !== null;
-        const endFacts = () => {
-            clearTimeout(factsTimer);
-            if (recording) {
-                recording.terminate();
-                if (recorder === recording) {
-                    recorder = null;
-                }
-                if (compiler === recording) {
-                    compiler = null;
-                }
-                recording = null;
-            }
-            told(null);
-        };
-        const end = () => {
-            clearTimeout(timer);
-            worker.terminate();
-            if (compiler === worker) {
-                compiler = null;
-            }
-            endFacts();
-        };
-        const limit = (then) => {
-            clearTimeout(timer);
-            timer = setTimeout(then, compileLimit * 1000);
-        };
-        const record = (into) => {
-            recording = into;
-            factsTimer = setTimeout(endFacts, compileLimit * 1000);
-            recording.onmessage = ({ data }) => {
-                if (data.type === 'facts' || data.type === 'failed' || data.type === 'unfetched') {
-                    clearTimeout(factsTimer);
-                    recording = null;
-                    told(data.type === 'facts' ? data.program : null);
-                    if (!recorder) {
-                        recorder = new Worker('compile.js', { type: 'module' });
-                        recorder.postMessage({
-                            type: 'ready',
-                            source: built.source,
-                            facts: byId('facts-command').textContent,
-                        });
-                    }
-                }
-            };
-            recording.onerror = (event) => {
-                event.preventDefault();
-                endFacts();
-            };
-            recording.postMessage({ type: 'compile', source, facts: byId('facts-command').textContent });
-        };
-        let settled = false;
-        const settle = (result) => {
-            if (!settled) {
-                settled = true;
-                stopWork = null;
-                byId('fetching').hidden = true;
-                resolve(result);
-            }
-        };
-        const halt = (why) => {
-            end();
-            settle({ failed: why });
-        };
-        stopWork = halt;
-        worker.onmessage = ({ data }) => {
-            if (data.type === 'fetched') {
-                byId('fetching').hidden = false;
-                progress.value = data.bytes;
-                byId('fetched-said').textContent = `${megabytes(data.bytes)} of ${megabytes(progress.max)} MB`;
-            } else if (data.type === 'compiling') {
-                byId('fetching').hidden = true;
-                limit(() =>
-                    halt(
-                        `Clang was still at work after ${compileLimit} seconds, so it was stopped: does a template or an #include repeat without end, or is this machine busy?`,
-                    ),
-                );
-                if (beside) {
-                    record(recorder);
-                }
-            } else if (data.type === 'compiled') {
-                clearTimeout(timer);
-                // Where there is no program, there is nothing to record.
-                if (!data.wasm) {
-                    endFacts();
-                } else if (!beside) {
-                    record(worker);
-                }
-                settle({ ...data, program, endFacts });
-            } else if (data.type === 'failed') {
-                halt(`Clang stopped short in this browser (${data.reason}); Compile and run tries again.`);
-            } else {
-                halt(`the compiler could not be fetched (${data.reason}); ${kept}`);
-            }
-        };
-        worker.onerror = (event) => {
-            event.preventDefault();
-            halt(`the compiler could not be loaded (${event.message || 'no reason given'}); ${kept}`);
-        };
-        worker.postMessage({ type: 'compile', source, command: byId('command').textContent });
-    });
-}
-
-// Runs the program in a worker of its own, which stops it after the time limit (run.js); what it
-// printed until then comes as it prints it. The worker is ended a second after the limit whatever
-// it does, or at once on Stop. The limit counts from the program's start: on a busy machine the
-// worker's own start can take seconds, which are not the program's (a minute at most).
-function run(wasm) {
-    return new Promise((resolve) => {
-        const ran = { stdout: '', stderr: '', status: null, end: 'unstarted', fault: '', waited: 60 };
-        const worker = new Worker('run.js', { type: 'module' });
-        let timer;
-        const end = () => {
-            clearTimeout(timer);
-            worker.terminate();
-            stopWork = null;
-            resolve(ran);
-        };
-        const endAfter = (seconds) => {
-            clearTimeout(timer);
-            timer = setTimeout(end, seconds * 1000);
-        };
-        stopWork = () => {
-            ran.end = 'halted';
-            end();
-        };
-        endAfter(ran.waited);
-        worker.onmessage = ({ data }) => {
-            if (data.type === 'started') {
-                ran.end = 'stopped';
-                endAfter(timeLimit + 1);
-            } else if (data.type === 'output') {
-                ran[data.stream] += data.text;
-            } else {
-                Object.assign(ran, {
-                    end: data.end,
-                    status: data.status,
-                    fault: data.fault,
-                    stackPointer: data.stackPointer,
-                    taken: data.taken,
-                    where: data.where,
-                });
-                end();
-            }
-        };
-        worker.onerror = (event) => {
-            event.preventDefault();
-            Object.assign(ran, { end: 'crashed', fault: event.message || 'the runner failed' });
-            end();
-        };
-        worker.postMessage({ type: 'run', wasm, outputLimit, timeLimit }, [wasm.buffer]);
-    });
+// Does the work, Stop ending it, and hands back what it did.
+async function working({ done, stop }) {
+    stopWork = stop;
+    try {
+        return await done;
+    } finally {
+        stopWork = null;
+    }
 }
 
 // What a run printed, beside the editor, where the eye is after pressing Compile and run: its
@@ -461,8 +230,8 @@ compileButton.addEventListener('click', async () => {
     busy(true);
     state.textContent = 'Compiling\u2026';
     try {
-        await controlled;
-        const compiled = await compile(source);
+        const compiled = await working(compiler.compile(source, showFetched));
+        showFetched(null);
         if (!current()) {
             return;
         }
@@ -480,7 +249,7 @@ compileButton.addEventListener('click', async () => {
             return;
         }
         state.textContent = 'Running\u2026';
-        const ran = await run(compiled.wasm);
+        const ran = await working(run(compiled.wasm, limits));
         if (!current()) {
             compiled.endFacts();
             return;
@@ -494,9 +263,7 @@ compileButton.addEventListener('click', async () => {
         inView();
         state.textContent = 'Reading what the compiler recorded of it\u2026';
         // Stop, now, ends that second run of Clang: the page then says nothing of the program.
-        stopWork = compiled.endFacts;
-        const program = await compiled.program;
-        stopWork = null;
+        const program = await working({ done: compiled.program, stop: compiled.endFacts });
         if (!current()) {
             return;
         }
@@ -515,7 +282,7 @@ byId('reset').addEventListener('click', () => {
     ++jobs;
     stop();
     code.value = built.source;
-    store(keys.edit, null);
+    keepEdit(null);
     showDiagnostics('', false);
     showLines(new Set());
     showBeside(null);
@@ -569,7 +336,7 @@ function restore() {
             keepEarlier(keptBefore(earlier(), edit, built.source));
         }
         openEditor(linked.source);
-        store(keys.edit, linked.source);
+        keepEdit(linked.source);
         words.push('The program from the link is in the editor: Compile and run shows what it prints.');
     } else {
         if (linked) {

@@ -7,18 +7,8 @@
 // pointer_stride.out_of_memory where the memory the build allows (--max-memory) is used up, and
 // the compiler's check of a pointer call pointer_stride.null_pointer where it is null.
 //
-// Its messages. The page sends { type: 'run', wasm, outputLimit, timeLimit } (bytes, seconds). The
-// worker answers:
-//   { type: 'started' }                 the program is about to start; its time counts from here;
-//   { type: 'output', stream, text }    'stdout' or 'stderr', what the program wrote since the last;
-//   { type: 'ended', end, status, fault, stackPointer, taken }  end: 'exited' (with its status),
-//                                       'cut' (the output limit), 'stopped' (the time limit),
-//                                       'memory' (new found no more), 'crashed' (fault, the
-//                                       engine's words, and where the program's stack then stood)
-//                                       'null' (a read or write through a null pointer: where,
-//                                       { file, line, access, outOfMemory }, as stop.cpp tells it)
-//                                       or 'refused' (not run: taken, the names of stop.cpp's that
-//                                       the program defines itself).
+// Its messages are declared in messages.js.
+import { endedMessage, outputMessage, startedMessage } from './messages.js';
 import { ConsoleStdout, File, OpenFile, WASI } from './shim/index.js';
 
 class Cut extends Error {}
@@ -35,7 +25,7 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
     const flush = () => {
         for (const name of ['stdout', 'stderr']) {
             if (pending[name]) {
-                postMessage({ type: 'output', stream: name, text: pending[name] });
+                postMessage({ type: outputMessage, stream: name, text: pending[name] });
                 pending[name] = '';
             }
         }
@@ -67,7 +57,7 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
     };
     const ended = (end, status = null, fault = '', stackPointer = null, taken = [], where = null) => {
         flush();
-        postMessage({ type: 'ended', end, status, fault, stackPointer, taken, where });
+        postMessage({ type: endedMessage, end, status, fault, stackPointer, taken, where });
     };
     const outOfMemory = () => {
         throw new OutOfMemory();
@@ -106,7 +96,7 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
             wasi_snapshot_preview1: wasi.wasiImport,
             pointer_stride: hooks,
         });
-        postMessage({ type: 'started' });
+        postMessage({ type: startedMessage });
         deadline = performance.now() + timeLimit * 1000;
         ended('exited', wasi.start(instance));
     } catch (error) {
