@@ -9,8 +9,20 @@ export default [
     js.configs.recommended,
     {
         languageOptions: { ecmaVersion: 2022, sourceType: 'module' },
-        rules: { 'no-var': 'error', 'prefer-const': 'error', eqeqeq: 'error' },
+        rules: {
+            'no-var': 'error',
+            'prefer-const': 'error',
+            eqeqeq: 'error',
+            // One naming style, but for the names of WebAssembly's imports, which stop.cpp and WASI
+            // give.
+            camelcase: [
+                'error',
+                { allow: ['^wasi_snapshot_preview1$', '^pointer_stride$', '^null_pointer$', '^out_of_memory$'] },
+            ],
+        },
     },
+    // The edited programs' cases are named as their files are, tests/pages/<name>.cpp.
+    { files: ['tests/pages/cases.mjs'], rules: { camelcase: ['error', { properties: 'never' }] } },
     { files: ['web/**'], languageOptions: { globals: globals.browser } },
     // Emscripten's runtime holds the page's script, and hands it the runtime's settings object.
     { files: ['web/page.js'], languageOptions: { globals: { Module: 'writable' } } },

@@ -20,10 +20,10 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { argv, env, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
-import { chromium_flags, chromium_name, chromium_path, on_path } from '../cmake/runners/chromium.mjs';
+import { chromiumFlags, chromiumName, chromiumPath, onPath } from '../cmake/runners/chromium.mjs';
 import { descendants } from '../tests/browser/browsers.mjs';
 import { median } from '../tests/browser/checks.mjs';
-import { run_edit, serve } from '../tests/browser/serve.mjs';
+import { runEdit, serve } from '../tests/browser/serve.mjs';
 
 const folder = resolve(
     argv[2] ??
@@ -32,9 +32,9 @@ const folder = resolve(
             readdirSync('build/web').find((name) => /^pointer-stride-.*-web-host$/.test(name)),
         ),
 );
-const clangxx = on_path(env.CLANGXX || 'clang++');
-if (!chromium_path() || !clangxx) {
-    console.error(`edit.mjs: needs ${chromium_name} and clang++ on PATH`);
+const clangxx = onPath(env.CLANGXX || 'clang++');
+if (!chromiumPath() || !clangxx) {
+    console.error(`edit.mjs: needs ${chromiumName} and clang++ on PATH`);
     exit(1);
 }
 const source = readFileSync('src/main.cpp', 'utf8').replace(/\bshort\b/g, 'int');
@@ -46,12 +46,12 @@ writeFileSync(join(scratch, 'streams.cpp'), streams);
 
 // Seconds from the press to the new table, and to the end, the page's words of it said, measured
 // in the page.
-async function press_to_table(tab, text = source) {
-    const shown = await run_edit(tab, text);
+async function pressToTable(tab, text = source) {
+    const shown = await runEdit(tab, text);
     if (!/^It ran, with exit status 0/.test(shown.state)) {
         throw new Error(shown.state);
     }
-    return [shown.table_seconds, shown.seconds];
+    return [shown.tableSeconds, shown.seconds];
 }
 
 // The native compile and link of the same file with the page's flags.
@@ -63,7 +63,7 @@ function native(file = 'main.cpp') {
 }
 
 // The largest peak resident size of the browser's renderer processes, in MiB.
-function renderer_peak(pid) {
+function rendererPeak(pid) {
     let peak = 0;
     for (const child of descendants(pid)) {
         try {
@@ -80,7 +80,7 @@ function renderer_peak(pid) {
 
 // The page opened in a new tab of a browser, its editor open, and a press after the wait given.
 const pause = (seconds) => new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-async function open_page(browser, url, wait) {
+async function openPage(browser, url, wait) {
     const tab = await browser.newPage();
     await tab.goto(url, { waitUntil: 'load' });
     await tab.evaluate(() => document.getElementById('editor').hidden && document.getElementById('edit').click());
@@ -97,7 +97,7 @@ const restarted = new Map(waits.map((wait) => [wait, []]));
 const warm = [];
 const natives = [];
 const streamed = [];
-const stream_natives = [];
+const streamNatives = [];
 const peaks = [];
 let fetched;
 for (let run = 0; run < 3 * waits.length; ++run) {
@@ -105,7 +105,7 @@ for (let run = 0; run < 3 * waits.length; ++run) {
     const server = await serve(folder);
     const profile = mkdtempSync(join(tmpdir(), 'edit-bench-profile-'));
     const launch = () =>
-        puppeteer.launch({ executablePath: chromium_path(), args: chromium_flags, userDataDir: profile });
+        puppeteer.launch({ executablePath: chromiumPath(), args: chromiumFlags, userDataDir: profile });
     let browser = await launch();
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
@@ -127,41 +127,41 @@ for (let run = 0; run < 3 * waits.length; ++run) {
     await tab.evaluate(() => document.getElementById('edit').click());
     await pause(wait);
     natives.push(native());
-    cold.get(wait).push(await press_to_table(tab));
+    cold.get(wait).push(await pressToTable(tab));
     fetched ??= { ...server.bytes };
     for (let edit = 0; edit < 5; ++edit) {
         natives.push(native());
-        warm.push(await press_to_table(tab));
+        warm.push(await pressToTable(tab));
     }
     for (let edit = 0; edit < 3; ++edit) {
-        stream_natives.push(native('streams.cpp'));
-        streamed.push(await press_to_table(tab, streams));
+        streamNatives.push(native('streams.cpp'));
+        streamed.push(await pressToTable(tab, streams));
     }
-    peaks.push(renderer_peak(browser.process().pid));
+    peaks.push(rendererPeak(browser.process().pid));
     natives.push(native());
-    again.get(wait).push(await press_to_table(await open_page(browser, server.url, wait)));
+    again.get(wait).push(await pressToTable(await openPage(browser, server.url, wait)));
     await browser.close();
     browser = await launch();
     natives.push(native());
-    restarted.get(wait).push(await press_to_table(await open_page(browser, server.url, wait)));
+    restarted.get(wait).push(await pressToTable(await openPage(browser, server.url, wait)));
     await browser.close();
     await server.close();
     rmSync(profile, { recursive: true });
 }
 rmSync(scratch, { recursive: true });
 
-const native_median = median(natives);
+const nativeMedian = median(natives);
 const said = (values) =>
     `median ${median(values).toFixed(2)} s (${values
         .map((v) => v.toFixed(2))
-        .join(' ')}), ${(median(values) / native_median).toFixed(1)} times the native`;
+        .join(' ')}), ${(median(values) / nativeMedian).toFixed(1)} times the native`;
 console.log(
     `fetched by the first visit and run: ${(fetched.raw / 1e6).toFixed(1)} MB as stored, ${(fetched.sent / 1e6).toFixed(
         1,
     )} MB as sent`,
 );
-console.log(`native clang++ ${flags.join(' ')}: median ${native_median.toFixed(3)} s of ${natives.length}`);
-const edit_median = median(warm.map(([table]) => table));
+console.log(`native clang++ ${flags.join(' ')}: median ${nativeMedian.toFixed(3)} s of ${natives.length}`);
+const editMedian = median(warm.map(([table]) => table));
 console.log(`an edit, press to table: ${said(warm.map(([table]) => table))}`);
 console.log(`an edit, press to its words: ${said(warm.map(([, words]) => words))}`);
 for (const wait of waits) {
@@ -173,20 +173,20 @@ for (const wait of waits) {
         const tables = runs.map(([table]) => table);
         console.log(
             `${name}, pressed ${wait ? `${wait} s after opening` : 'at once'}, press to table: ${said(tables)}; ${(
-                median(tables) / edit_median
+                median(tables) / editMedian
             ).toFixed(1)} times an edit`,
         );
     }
 }
-const words_ratio = (runs) => median(runs.map(([table, words]) => words / table)).toFixed(2);
+const wordsRatio = (runs) => median(runs.map(([table, words]) => words / table)).toFixed(2);
 console.log(
     `an edit with <iostream> (tests/pages/cout_forms.cpp), press to table: median ${median(
         streamed.map(([table]) => table),
     ).toFixed(2)} s, to its words ${median(streamed.map(([, words]) => words)).toFixed(2)} s; native ${median(
-        stream_natives,
+        streamNatives,
     ).toFixed(2)} s`,
 );
 console.log(
-    `press to words over press to table, median: an edit ${words_ratio(warm)}, with <iostream> ${words_ratio(streamed)}`,
+    `press to words over press to table, median: an edit ${wordsRatio(warm)}, with <iostream> ${wordsRatio(streamed)}`,
 );
 console.log(`renderer's peak memory: ${peaks.map((peak) => peak.toFixed(0)).join(', ')} MiB`);

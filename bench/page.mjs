@@ -16,7 +16,7 @@ import { basename } from 'node:path';
 import { argv, exit } from 'node:process';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
-import { chromium_flags, chromium_name, chromium_path } from '../cmake/runners/chromium.mjs';
+import { chromiumFlags, chromiumName, chromiumPath } from '../cmake/runners/chromium.mjs';
 import { median } from '../tests/browser/checks.mjs';
 import { listen } from '../tests/browser/serve.mjs';
 import { pageBudget } from '../web/limits.js';
@@ -35,11 +35,11 @@ const server = await listen((request, response) => {
 });
 const base = server.url.slice(0, -1);
 
-if (!chromium_path()) {
-    console.error(`page.mjs: no ${chromium_name} on PATH`);
+if (!chromiumPath()) {
+    console.error(`page.mjs: no ${chromiumName} on PATH`);
     exit(1);
 }
-const browser = await puppeteer.launch({ executablePath: chromium_path(), args: chromium_flags });
+const browser = await puppeteer.launch({ executablePath: chromiumPath(), args: chromiumFlags });
 
 // The floor: what the page shows once it has run, without the program.
 {
@@ -55,7 +55,7 @@ const browser = await puppeteer.launch({ executablePath: chromium_path(), args: 
 }
 
 // Milliseconds from the start of navigation until the table holds its five lines.
-async function load_to_table(path) {
+async function loadToTable(path) {
     const context = await browser.createBrowserContext();
     const tab = await context.newPage();
     await tab.evaluateOnNewDocument(() => {
@@ -79,13 +79,13 @@ async function load_to_table(path) {
 
 const measured = [...pages, { name: 'floor', path: '/floor.html' }];
 const times = Object.fromEntries(measured.map(({ path }) => [path, []]));
-const script_times = Object.fromEntries(measured.map(({ path }) => [path, []]));
+const scriptTimes = Object.fromEntries(measured.map(({ path }) => [path, []]));
 for (let run = 0; run < runs; ++run) {
     const order = run % 2 ? [...measured].reverse() : measured;
     for (const { path } of order) {
-        const [load, script] = await load_to_table(path);
+        const [load, script] = await loadToTable(path);
         times[path].push(load);
-        script_times[path].push(script);
+        scriptTimes[path].push(script);
     }
 }
 await browser.close();
@@ -101,7 +101,7 @@ for (const { name, path } of measured) {
             `median ${median(t).toFixed(1)} ms (${Math.min(...t).toFixed(1)} to ` +
             `${Math.max(...t).toFixed(1)}) in ${t.length} runs`,
     );
-    const s = script_times[path];
+    const s = scriptTimes[path];
     if (path !== '/floor.html') {
         console.log(
             `${''.padEnd(width)} script-to-table median ${median(s).toFixed(2)} ms (${Math.min(...s).toFixed(

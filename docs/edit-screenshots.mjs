@@ -10,34 +10,34 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { argv } from 'node:process';
 import puppeteer from 'puppeteer-core';
-import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
-import { emulate_media } from '../tests/browser/browsers.mjs';
+import { chromiumFlags, chromiumPath } from '../cmake/runners/chromium.mjs';
+import { emulateMedia } from '../tests/browser/browsers.mjs';
 import * as limits from '../web/limits.js';
-import { run_edit, serve } from '../tests/browser/serve.mjs';
+import { runEdit, serve } from '../tests/browser/serve.mjs';
 
 const [folder, out, more] = argv.slice(2);
 const source = readFileSync('src/main.cpp', 'utf8');
 const server = await serve(resolve(folder));
 const browser = await puppeteer.launch({
-    executablePath: chromium_path(),
-    args: [...chromium_flags, '--hide-scrollbars'],
+    executablePath: chromiumPath(),
+    args: [...chromiumFlags, '--hide-scrollbars'],
 });
 
 async function shoot(file, text, viewport, { scheme = 'light', media = '', editor = false, seen = false } = {}) {
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
-    await emulate_media(tab, { print: media === 'print', scheme });
+    await emulateMedia(tab, { print: media === 'print', scheme });
     await tab.goto(server.url, { waitUntil: 'load' });
     await tab.evaluate(() => document.getElementById('edit').click());
-    await run_edit(tab, text);
+    await runEdit(tab, text);
     await (editor ? await tab.$('#editing') : tab).screenshot({ path: file, fullPage: !editor && !seen });
     await tab.close();
     console.log(file);
 }
 
-const int_edit = source.replace(/\bshort\b/g, 'int');
+const intEdit = source.replace(/\bshort\b/g, 'int');
 const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
-await shoot(`${out}/edit-int.png`, int_edit, { width: 1280, height: 900 });
+await shoot(`${out}/edit-int.png`, intEdit, { width: 1280, height: 900 });
 await shoot(
     `${out}/edit-error.png`,
     source.replace('double doubles[4]{};', 'double doubles[4]{}'),
@@ -45,14 +45,14 @@ await shoot(
     { editor: true },
 );
 if (more) {
-    await shoot(`${more}/edit-int-phone.png`, int_edit, phone, { editor: true });
+    await shoot(`${more}/edit-int-phone.png`, intEdit, phone, { editor: true });
     // What is in view after the press, as the learner sees it.
-    await shoot(`${more}/edit-int-seen.png`, int_edit, { width: 1280, height: 900 }, { seen: true });
-    await shoot(`${more}/edit-int-phone-seen.png`, int_edit, phone, { seen: true });
-    await shoot(`${more}/edit-int-dark.png`, int_edit, { width: 1280, height: 900 }, { scheme: 'dark' });
+    await shoot(`${more}/edit-int-seen.png`, intEdit, { width: 1280, height: 900 }, { seen: true });
+    await shoot(`${more}/edit-int-phone-seen.png`, intEdit, phone, { seen: true });
+    await shoot(`${more}/edit-int-dark.png`, intEdit, { width: 1280, height: 900 }, { scheme: 'dark' });
     await shoot(
         `${more}/edit-int-print.png`,
-        int_edit,
+        intEdit,
         { width: 800, height: 1000 },
         { scheme: 'dark', media: 'print' },
     );

@@ -9,19 +9,19 @@ import { resolve } from 'node:path';
 import { argv } from 'node:process';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
-import { chromium_flags, chromium_path } from '../cmake/runners/chromium.mjs';
-import { emulate_media } from '../tests/browser/browsers.mjs';
+import { chromiumFlags, chromiumPath } from '../cmake/runners/chromium.mjs';
+import { emulateMedia } from '../tests/browser/browsers.mjs';
 
 const [page, out, dark] = argv.slice(2);
 const url = pathToFileURL(resolve(page)).href;
 const shoot = async (file, viewport, scheme, flags = [], media = '') => {
     const browser = await puppeteer.launch({
-        executablePath: chromium_path(),
-        args: [...chromium_flags, '--hide-scrollbars', ...flags],
+        executablePath: chromiumPath(),
+        args: [...chromiumFlags, '--hide-scrollbars', ...flags],
     });
     const tab = await browser.newPage();
     await tab.setViewport(viewport);
-    await emulate_media(tab, { print: media === 'print', scheme });
+    await emulateMedia(tab, { print: media === 'print', scheme });
     await tab.goto(url, { waitUntil: 'load' });
     await tab.screenshot({ path: file, fullPage: media === 'print' });
     await browser.close();

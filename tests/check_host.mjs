@@ -13,29 +13,29 @@ import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
 import { linkFragment } from '../web/link.js';
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from '../web/limits.js';
-import { cpu_in, engine_path, start } from './browser/browsers.mjs';
-import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
-import { run_edit, serve } from './browser/serve.mjs';
-import { cases as edits, printed_steps } from './pages/cases.mjs';
+import { cpuIn, enginePath, start } from './browser/browsers.mjs';
+import { at, axeFindings, check, failAfter, finish, same, skipped } from './browser/checks.mjs';
+import { runEdit, serve } from './browser/serve.mjs';
+import { cases as edits, printedSteps } from './pages/cases.mjs';
 
-const [folder, source_path] = argv.slice(2);
-const engine_name = env.ENGINE || 'chromium';
-const source_text = readFileSync(source_path, 'utf8');
-if (!engine_path(engine_name)) {
-    console.error(`check_host.mjs: no ${engine_name} here`);
+const [folder, sourcePath] = argv.slice(2);
+const engineName = env.ENGINE || 'chromium';
+const sourceText = readFileSync(sourcePath, 'utf8');
+if (!enginePath(engineName)) {
+    console.error(`check_host.mjs: no ${engineName} here`);
     exit(1);
 }
 
-time_limit(800);
+failAfter(800);
 const server = await serve(folder);
 const { url, asked } = server;
 const view = { name: 'desktop', width: 1280, height: 900 };
-const engine = await start(engine_name, url);
+const engine = await start(engineName, url);
 
 // The strides down the columns of a printed table.
-const strides = printed_steps;
+const strides = printedSteps;
 // Whether the server is asked for path, within 10 seconds, past the requests it had (first).
-async function asked_since(first, path) {
+async function askedSince(first, path) {
     for (let tries = 0; tries < 20; ++tries) {
         if (asked.slice(first).includes(path)) {
             return true;
@@ -44,7 +44,7 @@ async function asked_since(first, path) {
     }
     return false;
 }
-const page_files = JSON.parse(readFileSync(join(folder, 'files.json'), 'utf8')).page.map(
+const pageFiles = JSON.parse(readFileSync(join(folder, 'files.json'), 'utf8')).page.map(
     (file) => `/${file.replace('./', '')}`,
 );
 
@@ -58,22 +58,22 @@ const shown = await tab.evaluate(() => ({
 }));
 check(shown.tools && !shown.notice, 'served over http, the page offers to edit and run main.cpp');
 check(
-    asked.every((path) => page_files.includes(path) || path === '/files.json'),
+    asked.every((path) => pageFiles.includes(path) || path === '/files.json'),
     `nothing of the compiler is fetched before the editor is opened: ${asked.join(' ')}`,
 );
-const built_strides = strides(shown.table);
+const builtStrides = strides(shown.table);
 
 await tab.evaluate(() => document.getElementById('edit').click());
 check(
-    (await tab.evaluate(() => document.getElementById('code').value)) === source_text &&
+    (await tab.evaluate(() => document.getElementById('code').value)) === sourceText &&
         (await tab.evaluate(() => document.getElementById('source').hidden)),
     'Edit puts main.cpp, as built, in the editor, in the place of the source',
 );
-check(await asked_since(0, '/compile.js'), 'opening the editor starts the compiler, before any press');
+check(await askedSince(0, '/compile.js'), 'opening the editor starts the compiler, before any press');
 
-const int_source = source_text.replace(/\bshort\b/g, 'int');
+const intSource = sourceText.replace(/\bshort\b/g, 'int');
 at('the first run');
-const cold = await run_edit(tab, int_source);
+const cold = await runEdit(tab, intSource);
 const compressed = Number(/\((\d+) MB/.exec(shown.size)?.[1]);
 const raw = Number(/^(\d+) MB/.exec(shown.size)?.[1]);
 check(
@@ -84,14 +84,14 @@ check(
 );
 console.log(`first run, press to table: ${cold.seconds.toFixed(1)} s`);
 // After a run, the status and what the program printed are in view, beside the editor.
-const in_view = (page) =>
+const inView = (page) =>
     page.evaluate(() =>
         ['edit-state', 'edit-printed'].map((id) => {
             const box = document.getElementById(id).getBoundingClientRect();
             return box.top >= 0 && box.bottom <= innerHeight && box.height > 0;
         }),
     );
-const beside = await in_view(tab);
+const beside = await inView(tab);
 check(same(beside, [true, true]), `after a run, the status and what it printed are in view: ${beside.join(', ')}`);
 const progress = await tab.evaluate(() => [
     document.getElementById('fetched').value,
@@ -105,36 +105,36 @@ check(
 // The page drew what it was given without a pause of its main thread over 200 ms. WebKitGTK's
 // page pauses on its own, for 100 to 350 ms as a worker ends (measured as a program that ran out of
 // memory ended, which draws nothing much): there it is not checked.
-const at_once = (shown) => engine_name === 'webkit' || shown.longest_pause < 0.2;
-if (engine_name === 'webkit') {
+const atOnce = (shown) => engineName === 'webkit' || shown.longestPause < 0.2;
+if (engineName === 'webkit') {
     skipped("no pause of the page's main thread over 200 ms", "WebKitGTK's page pauses on its own as a worker ends");
 }
 // Each program a learner might run, and what the page must then show.
-const main_body = (body) => `#include <cstdio>\n#include <cstdlib>\nint main()\n{\n${body}\n}\n`;
+const mainBody = (body) => `#include <cstdio>\n#include <cstdlib>\nint main()\n{\n${body}\n}\n`;
 const cases = [
     [
         'the int edit',
-        int_source,
+        intSource,
         (shown) =>
-            same(strides(shown.table), [4, built_strides[1]]) &&
+            same(strides(shown.table), [4, builtStrides[1]]) &&
             same(shown.types, ['int', 'double']) &&
-            same(shown.sizes, ['4 bytes', `${built_strides[1]} bytes`]) &&
-            same(shown.squares, [4, built_strides[1]]) &&
+            same(shown.sizes, ['4 bytes', `${builtStrides[1]} bytes`]) &&
+            same(shown.squares, [4, builtStrides[1]]) &&
             shown.status === '0' &&
             shown.explained &&
             /4 bytes per int/.test(shown.state),
     ],
     [
         'a syntax error',
-        source_text.replace('double doubles[4]{};', 'double doubles[4]{}'),
+        sourceText.replace('double doubles[4]{};', 'double doubles[4]{}'),
         (shown) =>
             /^main\.cpp:10:\d+: error/m.test(shown.diagnostics) &&
             /did not compile: 1 error, on line 10\b/.test(shown.state) &&
-            same(shown.bold_lines, ['10']),
+            same(shown.boldLines, ['10']),
     ],
     [
         'a loop that never ends',
-        main_body('    for (;;) {\n    }'),
+        mainBody('    for (;;) {\n    }'),
         (shown) =>
             shown.state.includes(`stopped after ${timeLimit} seconds`) &&
             shown.status === 'none: it was stopped' &&
@@ -142,22 +142,22 @@ const cases = [
     ],
     [
         'the int edit after the loop',
-        int_source,
-        (shown) => same(strides(shown.table), [4, built_strides[1]]) && shown.status === '0',
+        intSource,
+        (shown) => same(strides(shown.table), [4, builtStrides[1]]) && shown.status === '0',
     ],
     [
         'output with HTML in it',
-        source_text.replace(
+        sourceText.replace(
             /std::printf\("%\*s %\*s\\n"[^;]*;/,
             'std::printf("<script>document.title = \\"ran\\";</script><img src=\\"/leak\\">\\n");',
         ),
         (shown) =>
-            shown.table.startsWith('<script>document.title') && shown.table_elements === 0 && shown.title !== 'ran',
+            shown.table.startsWith('<script>document.title') && shown.tableElements === 0 && shown.title !== 'ran',
     ],
     // The page reads a table by the program's own format, whatever its words.
     [
         'rows labelled otherwise',
-        source_text.replace('"pointer +%d: ', '"row %d: '),
+        sourceText.replace('"pointer +%d: ', '"row %d: '),
         (shown) =>
             shown.table.includes('\nrow 3: ') &&
             shown.explained &&
@@ -172,11 +172,11 @@ const cases = [
         (shown) =>
             shown.status === '0' &&
             shown.state.includes('The page cannot follow its one column: it says why above.') &&
-            shown.column_words.some((words) => words.includes('handed in as a parameter')),
+            shown.columnWords.some((words) => words.includes('handed in as a parameter')),
     ],
     [
         'output without end',
-        main_body('    for (;;) {\n        std::puts("again");\n    }'),
+        mainBody('    for (;;) {\n        std::puts("again");\n    }'),
         (shown) =>
             shown.state.includes(`more than ${outputLimit / 1024} KiB`) &&
             shown.table.length <= outputLimit &&
@@ -184,12 +184,12 @@ const cases = [
     ],
     [
         'abort()',
-        main_body('    std::abort();'),
+        mainBody('    std::abort();'),
         (shown) => /^It crashed: it called abort\(\)/.test(shown.state) && shown.status === 'none: it crashed',
     ],
     [
         'memory used up',
-        `#include <vector>\n${main_body('    std::vector<char> bytes;\n    for (;;) {\n        bytes.push_back(1);\n    }')}`,
+        `#include <vector>\n${mainBody('    std::vector<char> bytes;\n    for (;;) {\n        bytes.push_back(1);\n    }')}`,
         (shown) =>
             shown.state.startsWith(`It ran out of memory: it asked for more than the ${memoryLimit / 2 ** 20} MiB`) &&
             shown.status === 'none: it was stopped',
@@ -198,7 +198,7 @@ const cases = [
     // at address 0; one that an allocation handed back at the memory limit is said to be so.
     [
         'a write through a null pointer',
-        main_body('    int* p = nullptr;\n    std::puts("before");\n    *p = 42;\n    std::puts("after");'),
+        mainBody('    int* p = nullptr;\n    std::puts("before");\n    *p = 42;\n    std::puts("after");'),
         (shown) =>
             shown.state.startsWith('It crashed: line 7 writes through a null pointer, which points to no object.') &&
             shown.status === 'none: it crashed' &&
@@ -211,7 +211,7 @@ const cases = [
     ],
     [
         'malloc past the memory limit, and a write through what it handed back',
-        main_body(
+        mainBody(
             '    for (;;) {\n        char* bytes = static_cast<char*>(std::malloc(1 << 20));\n        bytes[0] = 1;\n        std::printf("%p\\n", static_cast<void*>(bytes));\n    }',
         ),
         (shown) =>
@@ -226,19 +226,19 @@ const cases = [
     ],
     [
         'a loop stopped by Stop',
-        main_body('    for (;;) {\n    }'),
+        mainBody('    for (;;) {\n    }'),
         (shown) => shown.state === 'You stopped it while it ran.',
         { when: 'Running', after: 1 },
     ],
     [
         'a mistyped header, a fatal error',
-        source_text.replace('#include <cstdio>', '#include <cstdoi>'),
-        (shown) => /did not compile: 1 error, on line 5\b/.test(shown.state) && same(shown.bold_lines, ['5']),
+        sourceText.replace('#include <cstdio>', '#include <cstdoi>'),
+        (shown) => /did not compile: 1 error, on line 5\b/.test(shown.state) && same(shown.boldLines, ['5']),
     ],
     [
         "an error inside a library's header, placed where main.cpp called it",
         '#include <algorithm>\n#include <list>\nint main()\n{\n    std::list<int> numbers;\n    std::sort(numbers.begin(), numbers.end());\n}\n',
-        (shown) => /did not compile: \d+ errors?, on line 6\b/.test(shown.state) && same(shown.bold_lines, ['6']),
+        (shown) => /did not compile: \d+ errors?, on line 6\b/.test(shown.state) && same(shown.boldLines, ['6']),
     ],
     [
         'a link error',
@@ -247,7 +247,7 @@ const cases = [
     ],
     [
         'throw and catch',
-        main_body('    try {\n        throw 1;\n    } catch (int) {\n        std::puts("caught");\n    }'),
+        mainBody('    try {\n        throw 1;\n    } catch (int) {\n        std::puts("caught");\n    }'),
         (shown) =>
             shown.state.includes(
                 "throw and try are refused here, as the page's C++ library for WebAssembly is built without exceptions",
@@ -257,7 +257,7 @@ const cases = [
     // page's names, to run without end where an engine cannot end it from outside, is refused.
     [
         "a program's own running()",
-        `#include <cstdio>\nextern "C" void running()\n{\n    std::puts("mine");\n}\n${main_body('    running();')}`,
+        `#include <cstdio>\nextern "C" void running()\n{\n    std::puts("mine");\n}\n${mainBody('    running();')}`,
         (shown) =>
             shown.status === '0' &&
             shown.table === 'mine\n' &&
@@ -265,7 +265,7 @@ const cases = [
     ],
     [
         "a program that defines the page's hook",
-        `extern "C" void __pointer_stride_running()\n{\n}\n${main_body('    for (;;) {\n    }')}`,
+        `extern "C" void __pointer_stride_running()\n{\n}\n${mainBody('    for (;;) {\n    }')}`,
         (shown) =>
             shown.state.startsWith(
                 "It was not run: main.cpp defines __pointer_stride_running, which the page's stop.cpp needs",
@@ -273,7 +273,7 @@ const cases = [
     ],
     [
         "a program that defines the function the compiler has call the page's stop",
-        `extern "C" void __sanitizer_cov_trace_pc()\n{\n}\n${main_body('    for (;;) {\n    }')}`,
+        `extern "C" void __sanitizer_cov_trace_pc()\n{\n}\n${mainBody('    for (;;) {\n    }')}`,
         (shown) =>
             shown.state.includes(
                 "did not compile: 1 error; main.cpp defines __sanitizer_cov_trace_pc, which the page's stop.cpp defines for itself",
@@ -310,7 +310,7 @@ const cases = [
         (shown) =>
             shown.state.startsWith(
                 `It was not compiled: main.cpp is ${15 + (3 * sourceLimit) / 2} bytes, more than the ${sourceLimit / 1024} KiB`,
-            ) && at_once(shown),
+            ) && atOnce(shown),
     ],
     // What Clang says of a source, past what the page shows, is cut and drawn at once.
     [
@@ -322,14 +322,14 @@ const cases = [
             shown.diagnostics.length < messageLimit + 200 &&
             shown.diagnostics.includes(`Clang said more: what it said past ${messageLimit / 1024} KiB is left out.`) &&
             new RegExp(`with \\d+ warnings, on line 10, in the first ${messageLimit / 1024} KiB`).test(shown.state) &&
-            at_once(shown),
+            atOnce(shown),
     ],
 ];
 const warm = [];
 // What a case shows, in the words of a check.
 const told = (name, shown, text) =>
     `${name}: ${shown.state} [status ${shown.status}, ${shown.seconds.toFixed(1)} s, the page's longest pause ${(
-        shown.longest_pause * 1000
+        shown.longestPause * 1000
     ).toFixed(0)} ms, the edit ${shown.code === text ? 'kept' : 'lost'}]`;
 for (const [name, text, holds, stop] of cases) {
     at(`the case "${name}"`);
@@ -337,9 +337,9 @@ for (const [name, text, holds, stop] of cases) {
         // The engine may go on compiling the compiler for a while after a compile (WebKit does):
         // the loop waits for it to settle, half a minute at most, so that what the engine uses
         // after the stop is the loop's.
-        for (let waited = 0; waited < 30 && (await cpu_in(engine, 1)) > 0.3; ++waited);
+        for (let waited = 0; waited < 30 && (await cpuIn(engine, 1)) > 0.3; ++waited);
     }
-    const shown = name === 'the int edit' ? cold : await run_edit(tab, text, stop);
+    const shown = name === 'the int edit' ? cold : await runEdit(tab, text, stop);
     if (name.startsWith('the int edit after')) {
         warm.push(shown.seconds);
     }
@@ -350,7 +350,7 @@ for (const [name, text, holds, stop] of cases) {
     }
     if (name === 'a loop that never ends') {
         // A stopped program leaves nothing running: the engine is about idle in the seconds after.
-        const busy = await cpu_in(engine, 3);
+        const busy = await cpuIn(engine, 3);
         check(busy < 1.5, `after the stop, the engine used ${busy.toFixed(2)} CPU seconds in 3`);
     }
 }
@@ -384,7 +384,7 @@ console.log(`an edit, press to table: ${warm.map((s) => s.toFixed(1)).join(' ')}
 // Last of all in this tab: in WebKitGTK, what axe-core leaves behind has the page drawn again and
 // again, which would be taken for a program left running.
 at('axe-core');
-const axe = await axe_findings(tab);
+const axe = await axeFindings(tab);
 check(axe.length === 0, `axe finds nothing with the editor open${axe.length ? `: ${axe.join('; ')}` : ''}`);
 
 at('the reset');
@@ -398,21 +398,21 @@ const reset = await tab.evaluate(() => {
     };
 });
 check(
-    reset.code === source_text && reset.table === shown.table && reset.types !== 'int' && reset.explained,
+    reset.code === sourceText && reset.table === shown.table && reset.types !== 'int' && reset.explained,
     'the reset brings back the built program, what it printed and its words',
 );
 if (tab.errors) {
     check(tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
 } else {
-    skipped('no error logged', `${engine_name} keeps no log of the console`);
+    skipped('no error logged', `${engineName} keeps no log of the console`);
 }
 
 // A return visit, with the compiler kept, makes it ready as the page opens, with no press and the
 // editor closed: its worker's script, which the service worker fetches afresh, is asked for.
 at('a return visit: the compiler made ready');
-const asked_before = asked.length;
+const askedBefore = asked.length;
 const returned = await engine.open(view);
-const started = await asked_since(asked_before, '/compile.js');
+const started = await askedSince(askedBefore, '/compile.js');
 check(
     started && (await returned.evaluate(() => document.getElementById('editor').hidden)),
     `a return visit starts the compiler as the page opens, the editor closed: ${started}`,
@@ -426,14 +426,14 @@ await returned.close();
 // which opens the page with it in the editor and keeps the edit it takes the place of.
 at('the edit kept');
 // The text typed in, and a second for the page to keep it.
-const type_in = (page, text) =>
+const typeIn = (page, text) =>
     page.evaluate(async (text) => {
         const code = document.getElementById('code');
         code.value = text;
         code.dispatchEvent(new Event('input'));
         await new Promise((resolve) => setTimeout(resolve, 1000));
     }, text);
-await type_in(tab, int_source);
+await typeIn(tab, intSource);
 const edited = (page) =>
     page.evaluate(() => ({
         open: !document.getElementById('editor').hidden,
@@ -445,15 +445,15 @@ const edited = (page) =>
 const again = await engine.open(view);
 const reopened = await edited(again);
 check(
-    reopened.open && reopened.code === int_source && /^Your edit from before is in the editor/.test(reopened.state),
+    reopened.open && reopened.code === intSource && /^Your edit from before is in the editor/.test(reopened.state),
     `the page opened again opens its editor on the edit: ${reopened.state}`,
 );
 
 at('the link');
 // As long a program as a link holds, of every kind of character.
 const unit = 'é€😀<>&"#%+/= ';
-const long_source = `${source_text}// ${unit.repeat(
-    Math.floor((sourceLimit - Buffer.byteLength(source_text) - 4) / Buffer.byteLength(unit)),
+const longSource = `${sourceText}// ${unit.repeat(
+    Math.floor((sourceLimit - Buffer.byteLength(sourceText) - 4) / Buffer.byteLength(unit)),
 )}\n`;
 const made = await again.evaluate((text) => {
     const code = document.getElementById('code');
@@ -466,53 +466,53 @@ const made = await again.evaluate((text) => {
         // Said as it changes, "It is copied." too: in a live region.
         spoken: document.getElementById('link-words').closest('[role="status"], [aria-live]') !== null,
     };
-}, long_source);
+}, longSource);
 // The learner's own edit, kept, is another.
-await type_in(again, int_source);
-const bytes = Buffer.byteLength(long_source);
+await typeIn(again, intSource);
+const bytes = Buffer.byteLength(longSource);
 check(
     made.link.startsWith(`${url}#main.cpp=`) &&
         made.words.startsWith(`It holds main.cpp, ${bytes} bytes of the ${sourceLimit / 1024} KiB a link can hold`) &&
         made.spoken,
     `a link is made, ${made.link.length} characters, and its words are spoken: ${made.words}`,
 );
-const linked_tab = await engine.open(view, { query: made.link.slice(url.length) });
-const linked = await edited(linked_tab);
+const linkedTab = await engine.open(view, { query: made.link.slice(url.length) });
+const linked = await edited(linkedTab);
 check(
     linked.open &&
-        linked.code === long_source &&
+        linked.code === longSource &&
         linked.address === url &&
         linked.before &&
         linked.state.includes('Your edit from before the link is kept'),
     `the link opens the page with its program in the editor, and keeps the edit it took the place of: ${linked.state}`,
 );
-const brought = await linked_tab.evaluate(() => {
+const brought = await linkedTab.evaluate(() => {
     document.getElementById('before').click();
     return document.getElementById('code').value;
 });
-check(brought === int_source, 'the edit from before the link comes back');
+check(brought === intSource, 'the edit from before the link comes back');
 const broken = await engine.open(view, { query: `${made.link.slice(url.length, 4000)}*` });
 const unread = await edited(broken);
 check(
-    unread.code === int_source && /^The link's program could not be read/.test(unread.state),
+    unread.code === intSource && /^The link's program could not be read/.test(unread.state),
     `a broken link says so, and the edit stays: ${unread.state}`,
 );
 // A second link over the first: both what it replaced and the edit before the first come back.
-const second_source = '#include <cstdio>\nint main()\n{\n    std::puts("second");\n}\n';
-const second_tab = await engine.open(view, { query: linkFragment(second_source) });
-const second = await edited(second_tab);
+const secondSource = '#include <cstdio>\nint main()\n{\n    std::puts("second");\n}\n';
+const secondTab = await engine.open(view, { query: linkFragment(secondSource) });
+const second = await edited(secondTab);
 check(
-    second.code === second_source && second.before && second.state.includes('2 in all'),
+    second.code === secondSource && second.before && second.state.includes('2 in all'),
     `a second link keeps the first link's program and the edit before it: ${second.state}`,
 );
-const round = await second_tab.evaluate(() =>
+const round = await secondTab.evaluate(() =>
     [0, 1, 2].map(() => {
         document.getElementById('before').click();
         return document.getElementById('code').value;
     }),
 );
 check(
-    same(round, [int_source, long_source, second_source]),
+    same(round, [intSource, longSource, secondSource]),
     'pressed again and again, the button brings back each program a link took the place of, and drops none',
 );
 
@@ -521,40 +521,40 @@ at('offline');
 await server.close();
 const offline = await engine.open(view);
 await offline.evaluate(() => document.getElementById('edit').click());
-const away = await run_edit(offline, int_source);
+const away = await runEdit(offline, intSource);
 check(
-    same(strides(away.table), [4, built_strides[1]]) && away.status === '0',
+    same(strides(away.table), [4, builtStrides[1]]) && away.status === '0',
     `offline after one visit, the int edit compiles and runs: ${away.state}`,
 );
 await engine.close();
 
 // A visit that never opens the editor keeps the page, not the compiler: offline, the page says so.
 at('offline after a visit that never opened the editor');
-const visit_server = await serve(folder);
-const visit_engine = await start(engine_name, visit_server.url);
-const visit = await visit_engine.open(view);
+const visitServer = await serve(folder);
+const visitEngine = await start(engineName, visitServer.url);
+const visit = await visitEngine.open(view);
 await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-await visit_server.close();
-const unkept_tab = await visit_engine.open(view);
-await unkept_tab.evaluate(() => document.getElementById('edit').click());
-const unkept = await run_edit(unkept_tab, int_source);
+await visitServer.close();
+const unkeptTab = await visitEngine.open(view);
+await unkeptTab.evaluate(() => document.getElementById('edit').click());
+const unkept = await runEdit(unkeptTab, intSource);
 check(
     unkept.state.includes('this browser keeps the compiler for use offline only once it has been fetched here') &&
         unkept.table === shown.table,
     `offline after a visit that never opened the editor, the page is there and says the compiler is not: ${unkept.state}`,
 );
-await visit_engine.close();
+await visitEngine.close();
 
 at('opened as a file');
-const as_file = await start(engine_name, pathToFileURL(join(folder, 'index.html')).href);
-const file_tab = await as_file.open(view);
+const asFile = await start(engineName, pathToFileURL(join(folder, 'index.html')).href);
+const fileTab = await asFile.open(view);
 check(
-    await file_tab.evaluate(
+    await fileTab.evaluate(
         () => !document.getElementById('edit-served').hidden && document.getElementById('edit-tools').hidden,
     ),
     'opened as a file, the page says how to serve it, and offers no editor',
 );
-await as_file.close();
+await asFile.close();
 
 // Last, in an engine of their own, sources that would have Clang work without end: each is
 // stopped at its limit, or by Stop, with the edit as it was, and nothing is left running.
@@ -581,25 +581,25 @@ const bombs = [
 // First, in the same engine, at a phone's size: after a run, the status and what the program
 // printed are in view.
 at("in view at a phone's size");
-const bomb_server = await serve(folder);
-const bomb_engine = await start(engine_name, bomb_server.url);
-const phone = await bomb_engine.open({ name: 'phone', width: 390, height: 844, mobile: true });
+const bombServer = await serve(folder);
+const bombEngine = await start(engineName, bombServer.url);
+const phone = await bombEngine.open({ name: 'phone', width: 390, height: 844, mobile: true });
 await phone.evaluate(() => document.getElementById('edit').click());
-const on_phone = await run_edit(phone, int_source);
-const seen = await in_view(phone);
+const onPhone = await runEdit(phone, intSource);
+const seen = await inView(phone);
 check(
-    same(seen, [true, true]) && same(strides(on_phone.printed), [4, built_strides[1]]),
+    same(seen, [true, true]) && same(strides(onPhone.printed), [4, builtStrides[1]]),
     `at 390 by 844, after a run, the status and what it printed are in view: ${seen.join(', ')}`,
 );
 at('sources that Clang would work on without end');
 for (const [name, text, holds, stop] of bombs) {
     let shown;
     try {
-        shown = await run_edit(phone, text, stop);
+        shown = await runEdit(phone, text, stop);
     } catch (error) {
         // The same fault as below, taken further: on a fast machine the Clang that WebKitGTK
         // leaves running grows until the page crashes, and the driver loses its session.
-        if (engine_name !== 'webkit' || !/NoSuchSession|WebDriverError/.test(error.name)) {
+        if (engineName !== 'webkit' || !/NoSuchSession|WebDriverError/.test(error.name)) {
             throw error;
         }
         skipped(
@@ -611,15 +611,15 @@ for (const [name, text, holds, stop] of bombs) {
     check(holds(shown) && shown.code === text, told(name, shown, text));
     // A second for the engine to end the worker, whose thread takes its processor time with it.
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    const busy = await cpu_in(bomb_engine, 3);
+    const busy = await cpuIn(bombEngine, 3);
     const words = `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 3`;
-    if (engine_name === 'webkit') {
+    if (engineName === 'webkit') {
         skipped(words, 'WebKitGTK does not end a terminated worker caught in WebAssembly');
     } else {
         check(busy < 1.5, words);
     }
 }
-await bomb_engine.close();
-await bomb_server.close();
+await bombEngine.close();
+await bombServer.close();
 
 finish();

@@ -19,45 +19,45 @@ import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { argv, env, exit } from 'node:process';
 import { pageBudget } from '../web/limits.js';
-import { engine_path, start } from './browser/browsers.mjs';
-import { at, axe_findings, check, finish, same, skipped, time_limit } from './browser/checks.mjs';
-import { serve_page } from './browser/serve.mjs';
-import { cases, printed_rows } from './pages/cases.mjs';
+import { enginePath, start } from './browser/browsers.mjs';
+import { at, axeFindings, check, failAfter, finish, same, skipped } from './browser/checks.mjs';
+import { servePage } from './browser/serve.mjs';
+import { cases, printedRows } from './pages/cases.mjs';
 
-const [page_path, source_path] = argv.slice(2);
-const engine_name = env.ENGINE || 'chromium';
-const page_bytes = readFileSync(page_path);
-const source_text = readFileSync(source_path, 'utf8');
-time_limit(600);
+const [pagePath, sourcePath] = argv.slice(2);
+const engineName = env.ENGINE || 'chromium';
+const pageBytes = readFileSync(pagePath);
+const sourceText = readFileSync(sourcePath, 'utf8');
+failAfter(600);
 
 // Every array the source declares, [type, name], read here on its own.
 const declarations = [
-    ...source_text.matchAll(/^\s*(?!return\b)([A-Za-z_][\w:*<>, ]*?)\s*\b(\w+)(?:\[\d+\])*(?:\{\})?;$/gm),
+    ...sourceText.matchAll(/^\s*(?!return\b)([A-Za-z_][\w:*<>, ]*?)\s*\b(\w+)(?:\[\d+\])*(?:\{\})?;$/gm),
 ].map((found) => [found[1], found[2]]);
 // What the page must say: an edited program's, as pages/cases.mjs has it; the program as built
 // prints its first two arrays in the order it declares them, each stepping by its size. Only the
 // program as built has a budget: a teacher's page holds what the teacher's program needs.
-const edited = cases[basename(source_path, '.cpp')];
+const edited = cases[basename(sourcePath, '.cpp')];
 const expected = edited ?? {
     columns: declarations.slice(0, 2).map(([type, name]) => [name, type, null]),
     rows: 4,
 };
 if (!edited) {
-    check(page_bytes.length <= pageBudget, `the page is ${page_bytes.length} bytes, at most ${pageBudget}`);
+    check(pageBytes.length <= pageBudget, `the page is ${pageBytes.length} bytes, at most ${pageBudget}`);
 }
 const names = expected.columns.map(([name]) => name);
 const types = expected.columns.map(([, type]) => type);
 check(
     types.length >= 1,
-    `${source_path} declares the arrays it prints: ${declarations.map((d) => d.join(' ')).join(', ')}`,
+    `${sourcePath} declares the arrays it prints: ${declarations.map((d) => d.join(' ')).join(', ')}`,
 );
 
-if (!engine_path(engine_name)) {
-    console.error(`check_page.mjs: no ${engine_name} here`);
+if (!enginePath(engineName)) {
+    console.error(`check_page.mjs: no ${engineName} here`);
     exit(1);
 }
 // ?without=WebAssembly serves the page to run as a browser without WebAssembly would.
-const server = await serve_page(page_bytes);
+const server = await servePage(pageBytes);
 const url = `${server.url}pointer-stride.html`;
 
 // A phone 390 px wide; zoomed to 200 % it has half the CSS pixels, each twice the size.
@@ -98,7 +98,7 @@ function survey() {
     // character, where they would read as lines of their own: each with that character's left and
     // the rest's. A line indented past half the listing's width goes on from the half, so that
     // what follows has room.
-    function unhung_lines() {
+    function unhungLines() {
         const found = [];
         const listing = document.querySelector('#source code').getBoundingClientRect();
         const half = listing.left + listing.width / 2;
@@ -145,7 +145,7 @@ function survey() {
     }
     return {
         status: document.getElementById('status').textContent,
-        status_label: [...(document.getElementById('status').labels ?? [])].map(text).join(),
+        statusLabel: [...(document.getElementById('status').labels ?? [])].map(text).join(),
         table: document.getElementById('table').textContent,
         // Each column's words, and the type and size of its element wherever the page names them:
         // in the words, the heads of the bytes table and the picture's titles.
@@ -153,12 +153,12 @@ function survey() {
             text: text(item),
             code: [...item.querySelectorAll('code')].map(text),
         })),
-        type_words: [
+        typeWords: [
             [...document.querySelectorAll('#columns > li')].filter(visible),
             [...document.querySelectorAll('#bytes-head th')].filter(visible).slice(1),
             [...document.querySelectorAll('#pictures p')].filter(visible),
         ].map((places) => places.map((place) => text(place.querySelector('[data-type], code:last-child')))),
-        size_words: [
+        sizeWords: [
             [...document.querySelectorAll('#columns > li')].filter(visible),
             [...document.querySelectorAll('#pictures p')].filter(visible),
         ].map((places) => places.map((place) => text(place.querySelector('[data-size]')))),
@@ -189,8 +189,8 @@ function survey() {
         })),
         wide: document.documentElement.scrollWidth,
         width: document.documentElement.clientWidth,
-        table_font: style(document.getElementById('table')).fontSize,
-        body_font: style(document.body).fontSize,
+        tableFont: style(document.getElementById('table')).fontSize,
+        bodyFont: style(document.body).fontSize,
         smallest: Math.min(
             ...[...document.querySelectorAll('#pictured *')]
                 .filter(
@@ -206,16 +206,16 @@ function survey() {
         color: style(document.body).color,
         hints: [...document.querySelectorAll('.hint, #marked')].filter(visible).length,
         mark: mark && style(mark).textDecorationLine,
-        table_top: box(document.getElementById('table')).top + scrollY,
-        diagram_bottom: box([...document.querySelectorAll('#pictures ol')].pop()).bottom + scrollY,
+        tableTop: box(document.getElementById('table')).top + scrollY,
+        diagramBottom: box([...document.querySelectorAll('#pictures ol')].pop()).bottom + scrollY,
         screen: innerHeight,
-        unhung: unhung_lines(),
+        unhung: unhungLines(),
     };
 }
 
 // Where the focus ring of a focused row would be cut by the box it scrolls in, and which of the
 // row and its elements are out of sight.
-function focus_survey(n) {
+function focusSurvey(n) {
     const row = document.querySelectorAll('#bytes tbody tr')[n];
     const r = row.getBoundingClientRect();
     const outer = row.closest('.scrolls').getBoundingClientRect();
@@ -232,15 +232,15 @@ function focus_survey(n) {
         current: [...document.querySelectorAll('.array [aria-current="true"]')].length,
         said: document.getElementById('marked').textContent,
         // Only a document with the focus draws a ring (:focus): null where it has none.
-        page_focus: document.hasFocus(),
-        ring_whole: row.matches(':focus')
+        pageFocus: document.hasFocus(),
+        ringWhole: row.matches(':focus')
             ? r.left - ring >= outer.left &&
               r.right + ring <= outer.right &&
               r.top - ring >= outer.top &&
               r.bottom + ring <= outer.bottom
             : null,
         // The row by its height alone: a table wider than the screen scrolls sideways.
-        in_view: [row, ...document.querySelectorAll('.array .marked')].map((element, n) =>
+        inView: [row, ...document.querySelectorAll('.array .marked')].map((element, n) =>
             n
                 ? seen(element)
                 : row.getBoundingClientRect().top >= -1 && row.getBoundingClientRect().bottom <= innerHeight + 1,
@@ -259,7 +259,7 @@ function focus_survey(n) {
     };
 }
 
-const engine = await start(engine_name, url);
+const engine = await start(engineName, url);
 try {
     for (const view of views) {
         at(`the ${view.name} view`);
@@ -268,8 +268,8 @@ try {
             skipped(view.name, tab);
             continue;
         }
-        const name = `${engine_name}, ${view.name}`;
-        const found = await axe_findings(tab);
+        const name = `${engineName}, ${view.name}`;
+        const found = await axeFindings(tab);
         check(found.length === 0, `${name}: axe finds nothing${found.length ? `: ${found.join('; ')}` : ''}`);
         if (tab.requests) {
             check(
@@ -284,8 +284,8 @@ try {
             );
         }
         const seen = await tab.evaluate(survey);
-        check(seen.status === '0', `${name}: exit status ${seen.status}, labelled "${seen.status_label}"`);
-        check(seen.status_label.startsWith('Exit status'), `${name}: the status has a label`);
+        check(seen.status === '0', `${name}: exit status ${seen.status}, labelled "${seen.statusLabel}"`);
+        check(seen.statusLabel.startsWith('Exit status'), `${name}: the status has a label`);
 
         check(
             seen.unexplained === '',
@@ -293,7 +293,7 @@ try {
         );
 
         // What the program printed, read here on its own: the sizes are the steps of row 1.
-        const printed = printed_rows(seen.table);
+        const printed = printedRows(seen.table);
         if (printed.length !== expected.rows || printed.some((row) => row.length !== names.length)) {
             check(false, `${name}: the program printed a table: ${JSON.stringify(seen.table)}`);
             await tab.close();
@@ -320,16 +320,16 @@ try {
             `${name}: each column names its array and type: ${JSON.stringify(seen.columns.map((c) => c.code))}`,
         );
         check(
-            seen.type_words.every((words) => same(words, types)),
-            `${name}: the page names the types ${JSON.stringify(seen.type_words)}`,
+            seen.typeWords.every((words) => same(words, types)),
+            `${name}: the page names the types ${JSON.stringify(seen.typeWords)}`,
         );
         check(
-            seen.size_words.every((words) => same(words, sizes.map(bytes))),
-            `${name}: the page gives the sizes ${JSON.stringify(seen.size_words)}, the steps of ${sizes.join(
+            seen.sizeWords.every((words) => same(words, sizes.map(bytes))),
+            `${name}: the page gives the sizes ${JSON.stringify(seen.sizeWords)}, the steps of ${sizes.join(
                 ', ',
             )} bytes`,
         );
-        const type_word =
+        const typeWord =
             /\b(bool|char|char8_t|char16_t|char32_t|wchar_t|short|int|long|float|double|signed|unsigned)\b/g;
         // The page names every array main.cpp declares, and what a pointer element points to.
         const own = new Set(declarations.flatMap(([type]) => type.replace(/[*<>,]/g, ' ').split(' ')));
@@ -337,7 +337,7 @@ try {
             ['prose', seen.prose],
             ['description', seen.description],
         ]) {
-            const strays = [...words.matchAll(type_word)].map((w) => w[1]).filter((w) => !own.has(w));
+            const strays = [...words.matchAll(typeWord)].map((w) => w[1]).filter((w) => !own.has(w));
             check(
                 strays.length === 0,
                 `${name}: the ${where} names no other type${strays.length ? `: ${strays.join(', ')}` : ''}`,
@@ -375,12 +375,12 @@ try {
                 `${name}: column ${k + 1} shows the compiler's pointer + n: ${column.text}`,
             );
         });
-        const stray_sizes = [...seen.prose.matchAll(/\b(\d+) bytes?\b/g)]
+        const straySizes = [...seen.prose.matchAll(/\b(\d+) bytes?\b/g)]
             .map((w) => Number(w[1]))
             .filter((count) => !sizes.includes(count));
         check(
-            stray_sizes.length === 0,
-            `${name}: the prose gives no other size${stray_sizes.length ? `: ${stray_sizes.join(', ')}` : ''}`,
+            straySizes.length === 0,
+            `${name}: the prose gives no other size${straySizes.length ? `: ${straySizes.join(', ')}` : ''}`,
         );
 
         // The bytes table: row n lies n elements on.
@@ -443,8 +443,8 @@ try {
             `${name}: a table wider than the ` + `screen says so: ${JSON.stringify(seen.boxes)}`,
         );
         check(
-            seen.table_font === seen.body_font,
-            `${name}: the printed table at ${seen.table_font}, the text at ${seen.body_font}`,
+            seen.tableFont === seen.bodyFont,
+            `${name}: the printed table at ${seen.tableFont}, the text at ${seen.bodyFont}`,
         );
         check(
             seen.unhung.length === 0,
@@ -458,10 +458,10 @@ try {
         // Two arrays' pictures fit beside the table on a projector; more stack below it.
         if (view.name === 'projector' && names.length <= 2) {
             check(
-                seen.diagram_bottom - seen.table_top <= seen.screen,
+                seen.diagramBottom - seen.tableTop <= seen.screen,
                 `${name}: the printed ` +
                     `table and the diagram share one screen (${Math.round(
-                        seen.diagram_bottom - seen.table_top,
+                        seen.diagramBottom - seen.tableTop,
                     )} of ${seen.screen} px)`,
             );
         }
@@ -499,21 +499,21 @@ try {
         let focused = null;
         if (view.keys) {
             await tab.focus('#bytes tbody tr:nth-child(4)');
-            focused = await tab.evaluate(focus_survey, 3);
+            focused = await tab.evaluate(focusSurvey, 3);
         }
-        if (focused && !focused.page_focus && focused.focused && focused.marked.length === 0) {
+        if (focused && !focused.pageFocus && focused.focused && focused.marked.length === 0) {
             skipped(
                 `${name}: focusing a row`,
                 'the browser gave the page no focus, and fired no focus event without it',
             );
         } else if (focused) {
             await tab.hover('#bytes tbody tr:nth-child(2)');
-            const pointed = await tab.evaluate(focus_survey, 3);
+            const pointed = await tab.evaluate(focusSurvey, 3);
             await tab.hover('h1');
-            const after = await tab.evaluate(focus_survey, 3);
-            const cells_of = (n) => names.map((_, k) => `cell-${k}-${n}`).sort();
+            const after = await tab.evaluate(focusSurvey, 3);
+            const cellsOf = (n) => names.map((_, k) => `cell-${k}-${n}`).sort();
             check(
-                focused.focused && same(focused.marked, cells_of(3)) && focused.current === names.length,
+                focused.focused && same(focused.marked, cellsOf(3)) && focused.current === names.length,
                 `${name}: focusing row 3 marks ${focused.marked.join(' and ')}`,
             );
             check(
@@ -521,19 +521,19 @@ try {
                 `${name}: and says so: "${focused.said}"`,
             );
             check(
-                focused.in_view[0] && (!focused.fits || focused.in_view.every(Boolean)),
+                focused.inView[0] && (!focused.fits || focused.inView.every(Boolean)),
                 `${name}: the row, and its elements where they fit on one screen with it, ` +
-                    `are in view: ${focused.in_view}`,
+                    `are in view: ${focused.inView}`,
             );
-            if (focused.ring_whole === null) {
+            if (focused.ringWhole === null) {
                 skipped(`${name}: the focus ring`, 'the browser gave the page no focus to draw it');
             } else if (focused.scrolls) {
                 skipped(`${name}: the focus ring`, 'the bytes table is wider than the screen, and scrolls sideways');
             } else {
-                check(focused.ring_whole, `${name}: the focus ring is whole`);
+                check(focused.ringWhole, `${name}: the focus ring is whole`);
             }
             check(
-                same(pointed.marked, [...cells_of(1), ...cells_of(3)].sort()),
+                same(pointed.marked, [...cellsOf(1), ...cellsOf(3)].sort()),
                 `${name}: pointing at row 1 marks ${pointed.marked.join(', ')}`,
             );
             check(
@@ -544,7 +544,7 @@ try {
 
         if (view.name === 'desktop') {
             const source = await tab.evaluate(() => document.getElementById('source').textContent);
-            check(source === source_text, 'the page shows main.cpp as it stands');
+            check(source === sourceText, 'the page shows main.cpp as it stands');
             const marked = await tab.evaluate(() =>
                 [...document.querySelectorAll('#source mark')].map((m) => m.textContent),
             );
@@ -552,7 +552,7 @@ try {
             // pointer set from one of them or from such a pointer, and each pointer + n.
             const roots = new Set(names.map((array) => array.replace(/\[.*$/, '')));
             const lesson = [];
-            for (const line of source_text.split('\n').map((one) => one.trim())) {
+            for (const line of sourceText.split('\n').map((one) => one.trim())) {
                 const declared = /^[\w:<>,* ]+?\s(\w+)(\[\d+\])*\{\};$/.exec(line);
                 const pointer = /^[\w:<>* ]+\*\s*(\w+) = &?(\w+)\b/.exec(line);
                 if (declared && roots.has(declared[1])) {

@@ -6,9 +6,9 @@ import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { env } from 'node:process';
 
-export const chromium_name = env.CHROMIUM || 'chromium';
+export const chromiumName = env.CHROMIUM || 'chromium';
 
-export const chromium_flags = [
+export const chromiumFlags = [
     ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
     '--disable-gpu',
     '--no-first-run',
@@ -19,7 +19,7 @@ export const chromium_flags = [
 ];
 
 // A program's full path, from PATH unless the name has a folder in it, or null if there is none.
-export function on_path(name) {
+export function onPath(name) {
     if (name.includes('/')) {
         return name;
     }
@@ -35,4 +35,4 @@ export function on_path(name) {
 }
 
 // The browser's full path, which puppeteer-core needs, or null if there is none.
-export const chromium_path = () => on_path(chromium_name);
+export const chromiumPath = () => onPath(chromiumName);

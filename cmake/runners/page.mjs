@@ -9,15 +9,15 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { argv, exit, stderr, stdout } from 'node:process';
 import { pathToFileURL } from 'node:url';
-import { chromium_flags, chromium_name } from './chromium.mjs';
+import { chromiumFlags, chromiumName } from './chromium.mjs';
 
 const seconds = 120;
 const profile = mkdtempSync(join(tmpdir(), 'pointer-stride-chromium.'));
 const browser = spawnSync(
-    chromium_name,
+    chromiumName,
     [
         '--headless=new',
-        ...chromium_flags,
+        ...chromiumFlags,
         `--user-data-dir=${profile}`,
         '--dump-dom',
         pathToFileURL(resolve(argv[2])).href,
@@ -43,11 +43,11 @@ const text = (id) => {
 // Its own failures in one line each, as a program's: the browser that did not start, or a page
 // that showed no status, with the browser's last words.
 if (browser.error?.code === 'ETIMEDOUT') {
-    stderr.write(`page.mjs: ${chromium_name} had shown no page after ${seconds} s, and was ended\n`);
+    stderr.write(`page.mjs: ${chromiumName} had shown no page after ${seconds} s, and was ended\n`);
     exit(125);
 }
 if (browser.error) {
-    stderr.write(`page.mjs: cannot start ${chromium_name}: ${browser.error.message}\n`);
+    stderr.write(`page.mjs: cannot start ${chromiumName}: ${browser.error.message}\n`);
     exit(125);
 }
 const status = text('status');

@@ -3,9 +3,9 @@
 //   const engine = await start('chromium' | 'firefox' | 'webkit', url);
 //   const tab = await engine.open(view, { javascript, query }); // or a string: why it cannot
 //   await tab.evaluate(fn, ...args); await tab.focus(selector); await tab.hover(selector);
-//   tab.requests, tab.errors; await tab.close(); engine.cpu_threads(); await engine.close();
-// engine.cpu_threads() is the processor time that each of the engine's threads has used so far;
-// await cpu_in(engine, seconds), what they use in the next few seconds.
+//   tab.requests, tab.errors; await tab.close(); engine.cpuThreads(); await engine.close();
+// engine.cpuThreads() is the processor time that each of the engine's threads has used so far;
+// await cpuIn(engine, seconds), what they use in the next few seconds.
 // A view is { name, width, height, scale, mobile, scheme: 'light' | 'dark', print, forced }.
 // Chromium and Firefox ESR are driven by puppeteer-core, Firefox over WebDriver BiDi; WebKitGTK by
 // its WebDriver (WebKitWebDriver, which opens MiniBrowser) through selenium-webdriver, in an X
@@ -19,34 +19,34 @@ import { env, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities } from 'selenium-webdriver';
 import { waitForServer } from 'selenium-webdriver/http/util.js';
-import { chromium_flags, chromium_path, on_path } from '../../cmake/runners/chromium.mjs';
+import { chromiumFlags, chromiumPath, onPath } from '../../cmake/runners/chromium.mjs';
 import { skipped } from './checks.mjs';
-import { engine_names, older, oldest } from './versions.mjs';
+import { engineNames, older, oldest } from './versions.mjs';
 
 // The program each engine needs, or null where this machine has none.
-export function engine_path(name) {
+export function enginePath(name) {
     return {
-        chromium: () => chromium_path(),
-        firefox: () => on_path(env.FIREFOX || 'firefox-esr') || on_path('firefox'),
-        webkit: () => on_path('Xvfb') && on_path(env.WEBKIT_WEBDRIVER || 'WebKitWebDriver'),
+        chromium: () => chromiumPath(),
+        firefox: () => onPath(env.FIREFOX || 'firefox-esr') || onPath('firefox'),
+        webkit: () => onPath('Xvfb') && onPath(env.WEBKIT_WEBDRIVER || 'WebKitWebDriver'),
     }[name]();
 }
 
 // An engine older than the checks support ends the check as skipped, saying which version it
 // found: with the status tests/CMakeLists.txt gives ctest as SKIP_RETURN_CODE.
-const skip_status = 77;
-function refuse_older(name, version) {
+const skipStatus = 77;
+function refuseOlder(name, version) {
     if (older(version, oldest[name])) {
         skipped(
-            `every check in ${engine_names[name]}`,
-            `this is ${engine_names[name]} ${version}, and the oldest these checks support is ${oldest[name]}`,
+            `every check in ${engineNames[name]}`,
+            `this is ${engineNames[name]} ${version}, and the oldest these checks support is ${oldest[name]}`,
         );
-        exit(skip_status);
+        exit(skipStatus);
     }
 }
 
 // A puppeteer page as a tab, with what it asked for and logged.
-async function puppeteer_tab(browser, view) {
+async function puppeteerTab(browser, view) {
     const tab = await browser.newPage();
     const requests = [];
     const errors = [];
@@ -66,7 +66,7 @@ async function puppeteer_tab(browser, view) {
 // A Chromium tab's media: print or screen, the colour scheme and forced colours, in one call of
 // Chromium's DevTools protocol. puppeteer's own calls know no forced-colors, and its
 // emulateMediaType and emulateMediaFeatures each clear what the other set.
-export async function emulate_media(tab, { print = false, scheme = 'light', forced = false }) {
+export async function emulateMedia(tab, { print = false, scheme = 'light', forced = false }) {
     const devtools = await tab.createCDPSession();
     await devtools.send('Emulation.setEmulatedMedia', {
         media: print ? 'print' : '',
@@ -103,15 +103,15 @@ export function descendants(root) {
 // program left running is a script's or worker's thread, and drawing is not. (WebKitGTK under
 // Xvfb sometimes draws the page again and again for a while, a core's worth on Mesa's software
 // renderer, llvmpipe.) By thread, since an ended worker's thread takes its time with it.
-const ticks_per_second = 100;
+const ticksPerSecond = 100;
 const drawing = /^(llvmpipe-\d+|.*Compositor.*)$/;
-export function cpu_threads(root, threads = new Map()) {
+export function cpuThreads(root, threads = new Map()) {
     for (const pid of descendants(root)) {
         try {
             for (const thread of readdirSync(`/proc/${pid}/task`)) {
                 const { name, fields } = stat(`/proc/${pid}/task/${thread}/stat`);
                 if (!drawing.test(name)) {
-                    threads.set(`${pid}/${thread}`, (Number(fields[11]) + Number(fields[12])) / ticks_per_second);
+                    threads.set(`${pid}/${thread}`, (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
                 }
             }
         } catch {
@@ -123,27 +123,27 @@ export function cpu_threads(root, threads = new Map()) {
 
 // The processor time an engine's threads use in the next few seconds, those that end meanwhile
 // left out.
-export async function cpu_in(engine, seconds) {
-    const before = engine.cpu_threads();
+export async function cpuIn(engine, seconds) {
+    const before = engine.cpuThreads();
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     let used = 0;
-    for (const [thread, time] of engine.cpu_threads()) {
+    for (const [thread, time] of engine.cpuThreads()) {
         used += time - (before.get(thread) ?? 0);
     }
     return used;
 }
 
 async function chromium(url) {
-    const browser = await puppeteer.launch({ executablePath: chromium_path(), headless: true, args: chromium_flags });
+    const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args: chromiumFlags });
     return {
         async open(view, options = {}) {
-            const { tab, requests, errors } = await puppeteer_tab(browser, view);
+            const { tab, requests, errors } = await puppeteerTab(browser, view);
             await tab.setJavaScriptEnabled(options.javascript ?? true);
-            await emulate_media(tab, view);
+            await emulateMedia(tab, view);
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
-            return wrap_puppeteer(tab, requests, errors);
+            return wrapPuppeteer(tab, requests, errors);
         },
-        cpu_threads: () => cpu_threads(browser.process().pid),
+        cpuThreads: () => cpuThreads(browser.process().pid),
         close: () => browser.close(),
     };
 }
@@ -154,9 +154,9 @@ async function chromium(url) {
 // log, for both puppeteer's engines.
 async function firefox(url) {
     // "Mozilla Firefox 153.9.0esr"
-    refuse_older(
+    refuseOlder(
         'firefox',
-        execFileSync(engine_path('firefox'), ['--version'], { encoding: 'utf8' }).trim().split(' ').pop(),
+        execFileSync(enginePath('firefox'), ['--version'], { encoding: 'utf8' }).trim().split(' ').pop(),
     );
     const browsers = new Map();
     const launch = async (prefs) => {
@@ -167,7 +167,7 @@ async function firefox(url) {
                 await puppeteer.launch({
                     browser: 'firefox',
                     headless: true,
-                    executablePath: engine_path('firefox'),
+                    executablePath: enginePath('firefox'),
                     extraPrefsFirefox: prefs,
                 }),
             );
@@ -184,17 +184,17 @@ async function firefox(url) {
                 'browser.display.document_color_use': view.forced ? 2 : 0,
                 'javascript.enabled': options.javascript ?? true,
             });
-            const { tab, requests, errors } = await puppeteer_tab(browser, view);
+            const { tab, requests, errors } = await puppeteerTab(browser, view);
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
-            return wrap_puppeteer(tab, requests, errors);
+            return wrapPuppeteer(tab, requests, errors);
         },
-        cpu_threads: () =>
-            [...browsers.values()].reduce((threads, browser) => cpu_threads(browser.process().pid, threads), new Map()),
+        cpuThreads: () =>
+            [...browsers.values()].reduce((threads, browser) => cpuThreads(browser.process().pid, threads), new Map()),
         close: () => Promise.all([...browsers.values()].map((browser) => browser.close())),
     };
 }
 
-function wrap_puppeteer(tab, requests, errors) {
+function wrapPuppeteer(tab, requests, errors) {
     return {
         requests,
         errors,
@@ -206,7 +206,7 @@ function wrap_puppeteer(tab, requests, errors) {
 }
 
 // A free port on the loopback interface.
-const free_port = () =>
+const freePort = () =>
     new Promise((resolve) => {
         const probe = createServer().listen(0, '127.0.0.1', () => {
             const { port } = probe.address();
@@ -215,8 +215,8 @@ const free_port = () =>
     });
 
 // An X server of its own, on the first free display, which Xvfb picks and names on a pipe.
-async function x_server() {
-    const xvfb = spawn(on_path('Xvfb'), ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], {
+async function xServer() {
+    const xvfb = spawn(onPath('Xvfb'), ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], {
         stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
     });
     let said = '';
@@ -240,12 +240,12 @@ async function x_server() {
 // the pointer goes to the row's first cell; a frame takes the focus only from input, so a click
 // comes first.
 async function webkit(url) {
-    const x = await x_server();
+    const x = await xServer();
     // The driver, MiniBrowser and its web process in a process group of their own, which goes
     // with this process however it ends: a check that fails by a throw or runs out of time does
     // not close the engine.
     let driver = null;
-    const kill_driver = () => {
+    const killDriver = () => {
         try {
             process.kill(-driver.pid, 'SIGKILL');
         } catch {
@@ -253,7 +253,7 @@ async function webkit(url) {
         }
     };
     const kill = () => {
-        kill_driver();
+        killDriver();
         x.close();
     };
     process.on('exit', kill);
@@ -262,9 +262,9 @@ async function webkit(url) {
         process.once(signal, () => process.exit(128 + constants.signals[signal]));
     }
     let server;
-    const start_driver = async () => {
-        const port = await free_port();
-        driver = spawn(engine_path('webkit'), [`--port=${port}`, '--host=127.0.0.1'], {
+    const startDriver = async () => {
+        const port = await freePort();
+        driver = spawn(enginePath('webkit'), [`--port=${port}`, '--host=127.0.0.1'], {
             stdio: 'ignore',
             detached: true,
             env: { ...env, DISPLAY: x.display, GDK_BACKEND: 'x11' },
@@ -272,11 +272,11 @@ async function webkit(url) {
         server = `http://127.0.0.1:${port}`;
         await waitForServer(server, 60000);
     };
-    await start_driver();
+    await startDriver();
     // A new session, in a minute at most: now and then the driver waits on a MiniBrowser that
     // never came up, with no end. Then the driver and all it started go, and a new driver is
     // asked once more.
-    const new_session = async (capabilities) => {
+    const newSession = async (capabilities) => {
         for (let tries = 1; ; ++tries) {
             let timer;
             const late = new Promise((resolve) => {
@@ -293,8 +293,8 @@ async function webkit(url) {
                 throw new Error('WebKitWebDriver started no MiniBrowser in a minute, twice');
             }
             console.log('WebKitWebDriver started no MiniBrowser in a minute: the driver is started afresh');
-            kill_driver();
-            await start_driver();
+            killDriver();
+            await startDriver();
         }
     };
     // The driver holds one session at a time: a view with other settings ends the last one.
@@ -315,8 +315,8 @@ async function webkit(url) {
             const capabilities = new Capabilities()
                 .setBrowserName('MiniBrowser')
                 .set('webkitgtk:browserOptions', { args: ['--automation', ...args] });
-            const browser = await new_session(capabilities);
-            refuse_older('webkit', (await browser.getCapabilities()).get('browserVersion'));
+            const browser = await newSession(capabilities);
+            refuseOlder('webkit', (await browser.getCapabilities()).get('browserVersion'));
             // A script may take its time (the hosted page compiles a program in one), on a busy
             // machine too: longer than WebDriver's 30 s.
             await browser.manage().setTimeouts({ script: 600000 });
@@ -398,7 +398,7 @@ async function webkit(url) {
                 },
             };
         },
-        cpu_threads: () => cpu_threads(driver.pid),
+        cpuThreads: () => cpuThreads(driver.pid),
         async close() {
             await end();
             kill();

@@ -20,7 +20,7 @@ let step = 'starting';
 export const at = (what) => {
     step = what;
 };
-export function time_limit(seconds) {
+export function failAfter(seconds) {
     setTimeout(() => {
         console.log(`FAILED: no end after ${seconds} s, at: ${step}`);
         exit(1);
@@ -33,9 +33,9 @@ export function median(values) {
     return (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
 }
 
-const axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-export async function axe_findings(tab) {
-    await tab.evaluate((source) => (0, eval)(source), axe_source);
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+export async function axeFindings(tab) {
+    await tab.evaluate((source) => (0, eval)(source), axeSource);
     return tab.evaluate(async () =>
         (
             await globalThis.axe.run(document, {

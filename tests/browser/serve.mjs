@@ -1,18 +1,18 @@
 // The servers of the pages' checks, benchmarks and screenshots, all on 127.0.0.1, and a run of the
 // hosted page's editor.
 //   const server = await listen((request, response) => ...); server.url; await server.close();
-//   await serve_page(bytes): the single-file page at any path; ?without=WebAssembly serves it as
+//   await servePage(bytes): the single-file page at any path; ?without=WebAssembly serves it as
 //     a browser without WebAssembly would run it.
 //   await serve(folder): the hosted page's folder, as a teacher's static server would serve it:
 //     .wasm as application/wasm, and the .gz beside a file in its place where the browser takes
 //     gzip; server.asked, what it was asked for, and server.bytes.raw and .sent, the bytes it
 //     sent, as stored and as sent.
-//   const shown = await run_edit(tab, text, stop): a program put in the editor (a tab of
+//   const shown = await runEdit(tab, text, stop): a program put in the editor (a tab of
 //     browsers.mjs or puppeteer, the editor open), Compile and run pressed (and, if stop is given,
 //     { when, after }, Stop pressed after seconds from the moment the status line begins with
 //     when: 'Compiling' or 'Running'), and what the page then shows, with the seconds from the press to
-//     the table (table_seconds) and to the end (seconds), and the longest the page's main thread
-//     left a 10 ms timer waiting past its time (longest_pause, in seconds); pressed again, once,
+//     the table (tableSeconds) and to the end (seconds), and the longest the page's main thread
+//     left a 10 ms timer waiting past its time (longestPause, in seconds); pressed again, once,
 //     where the page says Clang stopped short in this browser.
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -42,7 +42,7 @@ export async function listen(handler) {
     };
 }
 
-export const serve_page = (bytes) =>
+export const servePage = (bytes) =>
     listen((request, response) => {
         response.setHeader('Content-Type', 'text/html; charset=utf-8');
         const without = new URL(request.url, 'http://host').searchParams.get('without') === 'WebAssembly';
@@ -86,9 +86,9 @@ const pressed = (tab, text, stop) =>
             code.dispatchEvent(new Event('input'));
             const began = performance.now();
             let ticked = began;
-            let longest_pause = 0;
+            let longestPause = 0;
             const ticking = setInterval(() => {
-                longest_pause = Math.max(longest_pause, performance.now() - ticked - 10);
+                longestPause = Math.max(longestPause, performance.now() - ticked - 10);
                 ticked = performance.now();
             }, 10);
             if (stop) {
@@ -113,19 +113,19 @@ const pressed = (tab, text, stop) =>
             clearInterval(ticking);
             const words = (selector) => [...document.querySelectorAll(selector)].map((element) => element.textContent);
             // Kept in the page, and handed back as one string: WebKitGTK's driver now and then
-            // could not parse a script's result after a long compile (pressed_result reads it).
-            window.pressed_result = JSON.stringify({
+            // could not parse a script's result after a long compile (pressedResult reads it).
+            window.pressedResult = JSON.stringify({
                 seconds: (performance.now() - began) / 1000,
-                table_seconds: ((tabled ?? performance.now()) - began) / 1000,
-                longest_pause: longest_pause / 1000,
+                tableSeconds: ((tabled ?? performance.now()) - began) / 1000,
+                longestPause: longestPause / 1000,
                 code: code.value,
                 state: document.getElementById('edit-state').textContent,
                 table: document.getElementById('table').textContent,
                 printed: document.getElementById('edit-printed').textContent,
-                table_elements: document.getElementById('table').children.length,
+                tableElements: document.getElementById('table').children.length,
                 status: document.getElementById('status').textContent,
                 diagnostics: document.getElementById('diagnostics').textContent,
-                bold_lines: words('#line-numbers b'),
+                boldLines: words('#line-numbers b'),
                 // Each column's type and size as the page words them, and its first element's squares.
                 types: [...document.querySelectorAll('#columns > li')].map(
                     (item) => item.querySelector('[data-type]')?.textContent ?? '',
@@ -136,14 +136,14 @@ const pressed = (tab, text, stop) =>
                 squares: [...document.querySelectorAll('#pictures ol')].map(
                     (list) => list.querySelectorAll('li:first-child i').length,
                 ),
-                column_words: [...document.querySelectorAll('#columns > li')].map((item) => item.textContent),
+                columnWords: [...document.querySelectorAll('#columns > li')].map((item) => item.textContent),
                 explained: !document.getElementById('explained').hidden,
                 rows: document.getElementById('rows').textContent,
                 title: document.title,
                 // The page's first words, as a reader has them.
                 lead: document.querySelector('main > p').innerText,
             });
-            return window.pressed_result;
+            return window.pressedResult;
         },
         text,
         stop,
@@ -152,7 +152,7 @@ const pressed = (tab, text, stop) =>
 // What a press showed, as pressed left it in the page, where the driver lost the script's result:
 // WebKitGTK's web process may then be busy for a while (its terminated worker still running
 // Clang), so it is asked again, for half a minute at most.
-async function pressed_result(tab, text, stop) {
+async function pressedResult(tab, text, stop) {
     try {
         return JSON.parse(await pressed(tab, text, stop));
     } catch (error) {
@@ -163,7 +163,7 @@ async function pressed_result(tab, text, stop) {
         for (let tries = 1; ; ++tries) {
             await new Promise((resolve) => setTimeout(resolve, 3000));
             try {
-                return JSON.parse(await tab.evaluate(() => window.pressed_result));
+                return JSON.parse(await tab.evaluate(() => window.pressedResult));
             } catch (again) {
                 if (tries === 10 || again.name === 'NoSuchSessionError') {
                     throw again;
@@ -177,11 +177,11 @@ async function pressed_result(tab, text, stop) {
 // Where the engine could not give Clang what it needed this time (WebKitGTK's has, now and then,
 // in runs that pass the next time), the page says so, ends that worker and asks for another press:
 // as a learner would, the check presses again, once, and says so.
-export async function run_edit(tab, text, stop = null) {
-    const shown = await pressed_result(tab, text, stop);
+export async function runEdit(tab, text, stop = null) {
+    const shown = await pressedResult(tab, text, stop);
     if (!shown.state.includes('Clang stopped short')) {
         return shown;
     }
     console.log(`note: ${shown.state} Pressed again.`);
-    return pressed_result(tab, text, stop);
+    return pressedResult(tab, text, stop);
 }

@@ -3,7 +3,7 @@
 // which puppeteer's setViewport sends), so their checks are left out, with a note naming the
 // version found, as a check is left out where its tool is missing.
 export const oldest = { firefox: '153', webkit: '2.50' };
-export const engine_names = { firefox: 'Firefox ESR', webkit: 'WebKitGTK' };
+export const engineNames = { firefox: 'Firefox ESR', webkit: 'WebKitGTK' };
 
 // Whether a version such as "140.12.0esr" or "2.48.3" comes before another, part by number.
 export function older(version, than) {

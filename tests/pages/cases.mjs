@@ -87,7 +87,7 @@ export const cases = {
 
 // The rows of a printed table, read here on their own, not by the page's reader: each line
 // "pointer +n:" and its addresses, as digits, each with or without 0x. [] for none.
-export function printed_rows(table) {
+export function printedRows(table) {
     return table
         .split('\n')
         .map((line) => /^pointer \+(\d+):((?:\s+(?:0x)?[0-9A-Fa-f]+)+)\s*$/.exec(line))
@@ -101,7 +101,7 @@ export function printed_rows(table) {
 }
 
 // The steps of row 1 down each column of a printed table, in bytes.
-export const printed_steps = (table) => {
-    const rows = printed_rows(table);
+export const printedSteps = (table) => {
+    const rows = printedRows(table);
     return rows.length < 2 ? [] : rows[0].map((address, k) => parseInt(rows[1][k], 16) - parseInt(address, 16));
 };

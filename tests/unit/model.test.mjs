@@ -261,8 +261,8 @@ test('readColumns says what each row points to, past an array too, and why a col
     }
     // Row 0's element is the pointer's start plus the n printed beside it: a loop from 2 of an
     // array of three, whose last row points past the end to where nothing printed lies.
-    const from_two = 'h\npointer +2: 00002004 00003010\npointer +3: 00002006 00003018\n';
-    const [late] = readColumns(from_two, [builtRow({ size: 2, count: 3 }, { size: 8 })]);
+    const fromTwo = 'h\npointer +2: 00002004 00003010\npointer +3: 00002006 00003018\n';
+    const [late] = readColumns(fromTwo, [builtRow({ size: 2, count: 3 }, { size: 8 })]);
     assert.deepEqual(
         late.rows.map((row) => [row.index, row.past, row.lies]),
         [
