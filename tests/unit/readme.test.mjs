@@ -10,16 +10,25 @@ const { compileLimit, memoryLimit, messageLimit, outputLimit, pageBudget, source
 
 const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8').replace(/\s+/g, ' ');
 
+// Each figure the README states, as the words around it find it, and what web/limits.js makes it.
+const stated = [
+    [/still running after (\d+) seconds is stopped/, timeLimit],
+    [/prints more than (\d+) KiB is cut/, outputLimit / 1024],
+    [/one file of at most (\d+) KiB/, pageBudget / 1024],
+    [/asks for more than (\d+) MiB of memory/, memoryLimit / 2 ** 20],
+    [/has (\d+) seconds for each of its runs/, compileLimit],
+    [/for a `main.cpp` of up to (\d+) KiB/, sourceLimit / 1024],
+    [/what it says is cut after (\d+) KiB/, messageLimit / 1024],
+    [/up to (\d+) KiB of it\)/, sourceLimit / 1024],
+    [/--max-memory=(\d+)/, memoryLimit],
+];
+
 test("the README states the editor's limits and the page's size as web/limits.js sets them", () => {
-    assert.equal(Number(/still running after (\d+) seconds is stopped/.exec(readme)?.[1]), timeLimit);
-    assert.equal(Number(/prints more than (\d+) KiB is cut/.exec(readme)?.[1]), outputLimit / 1024);
-    assert.equal(Number(/one file of at most (\d+) KiB/.exec(readme)?.[1]), pageBudget / 1024);
-    assert.equal(Number(/asks for more than (\d+) MiB of memory/.exec(readme)?.[1]), memoryLimit / 2 ** 20);
-    assert.equal(Number(/has (\d+) seconds for each of its runs/.exec(readme)?.[1]), compileLimit);
-    assert.equal(Number(/for a `main.cpp` of up to (\d+) KiB/.exec(readme)?.[1]), sourceLimit / 1024);
-    assert.equal(Number(/what it says is cut after (\d+) KiB/.exec(readme)?.[1]), messageLimit / 1024);
-    assert.equal(Number(/up to (\d+) KiB of it\)/.exec(readme)?.[1]), sourceLimit / 1024);
-    assert.equal(Number(/--max-memory=(\d+)/.exec(readme)?.[1]), memoryLimit);
+    for (const [words, figure] of stated) {
+        const found = words.exec(readme);
+        assert.ok(found, `the README no longer says ${words}`);
+        assert.equal(Number(found[1]), figure, `the README says ${found[0]}, where web/limits.js makes it ${figure}`);
+    }
 });
 
 test('the pictures of the editor show the limits web/limits.js sets', () => {
