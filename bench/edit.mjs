@@ -1,5 +1,5 @@
 // Measures the hosted page's editor against this machine's own compiler, in one run. Each of six
-// cold runs starts headless Chromium afresh, with nothing kept, serves the hosted folder on
+// cold runs starts headless Chromium (or Firefox ESR) afresh, with nothing kept, serves the hosted folder on
 // 127.0.0.1 (the .gz files sent where they can be), opens the page and its editor and times, in
 // the page, the press of Compile and run on the int edit of main.cpp to the new table, and to the
 // end, once the page has said what the table shows, the compiler's fetch included: in three
@@ -11,17 +11,18 @@
 // each pressed as its first visit was.
 // Prints the bytes the first visit and run fetched (as stored and as sent), the medians and each
 // against the native one as a ratio, the time to the words over the time to the table, and the
-// renderer's peak memory (the page with its workers).
-// Usage: node bench/edit.mjs [FOLDER] (build/web/pointer-stride-*-web-host by default; CHROMIUM
-// names the browser and CLANGXX the native compiler, clang++ on PATH by default; needs npm ci)
+// peak memory of the processes that hold the page with its workers.
+// Usage: [ENGINE=firefox] node bench/edit.mjs [FOLDER] (build/web/pointer-stride-*-web-host by
+// default; CHROMIUM or FIREFOX names the browser and CLANGXX the native compiler, clang++ on PATH
+// by default; needs npm ci)
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { argv, env, exit } from 'node:process';
 import puppeteer from 'puppeteer-core';
-import { chromiumFlags, chromiumName, chromiumPath, onPath } from '../cmake/runners/chromium.mjs';
-import { descendants } from '../tests/browser/browsers.mjs';
+import { chromiumFlags, onPath } from '../cmake/runners/chromium.mjs';
+import { descendants, enginePath } from '../tests/browser/browsers.mjs';
 import { median } from '../tests/browser/checks.mjs';
 import { runEdit, serve } from '../tests/browser/serve.mjs';
 
@@ -33,10 +34,19 @@ const folder = resolve(
         ),
 );
 const clangxx = onPath(env.CLANGXX || 'clang++');
-if (!chromiumPath() || !clangxx) {
-    console.error(`edit.mjs: needs ${chromiumName} and clang++ on PATH`);
+// Chromium, or Firefox ESR where ENGINE says firefox, each on a profile of its own that it keeps
+// when it is started again.
+const engine = env.ENGINE || 'chromium';
+if (!['chromium', 'firefox'].includes(engine) || !enginePath(engine) || !clangxx) {
+    console.error(`edit.mjs: needs chromium or firefox (ENGINE, ${engine} here) and clang++ on PATH`);
     exit(1);
 }
+const options = (profile) =>
+    engine === 'firefox'
+        ? { browser: 'firefox', headless: true, executablePath: enginePath('firefox'), userDataDir: profile }
+        : { executablePath: enginePath('chromium'), args: chromiumFlags, userDataDir: profile };
+// The processes that hold a page and its workers: Chromium's renderers, Firefox's content processes.
+const pageProcess = engine === 'firefox' ? '-contentproc' : '--type=renderer';
 const source = readFileSync('src/main.cpp', 'utf8').replace(/\bshort\b/g, 'int');
 // A program with <iostream>, whose front end is most of a compile.
 const streams = readFileSync('tests/pages/cout_forms.cpp', 'utf8');
@@ -62,12 +72,12 @@ function native(file = 'main.cpp') {
     return Number(process.hrtime.bigint() - began) / 1e9;
 }
 
-// The largest peak resident size of the browser's renderer processes, in MiB.
+// The largest peak resident size of the processes that hold the page, in MiB.
 function rendererPeak(pid) {
     let peak = 0;
     for (const child of descendants(pid)) {
         try {
-            if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) {
+            if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes(pageProcess)) {
                 const kib = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${child}/status`, 'utf8'))[1]);
                 peak = Math.max(peak, kib / 1024);
             }
@@ -104,8 +114,7 @@ for (let run = 0; run < 3 * waits.length; ++run) {
     const wait = waits[run % waits.length];
     const server = await serve(folder);
     const profile = mkdtempSync(join(tmpdir(), 'edit-bench-profile-'));
-    const launch = () =>
-        puppeteer.launch({ executablePath: chromiumPath(), args: chromiumFlags, userDataDir: profile });
+    const launch = () => puppeteer.launch(options(profile));
     let browser = await launch();
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
@@ -189,4 +198,4 @@ console.log(
 console.log(
     `press to words over press to table, median: an edit ${wordsRatio(warm)}, with <iostream> ${wordsRatio(streamed)}`,
 );
-console.log(`renderer's peak memory: ${peaks.map((peak) => peak.toFixed(0)).join(', ')} MiB`);
+console.log(`${engine}: the page's processes' peak memory: ${peaks.map((peak) => peak.toFixed(0)).join(', ')} MiB`);
