@@ -407,21 +407,6 @@ if (tab.errors) {
     skipped('no error logged', `${engineName} keeps no log of the console`);
 }
 
-// A return visit, with the compiler kept, makes it ready as the page opens, with no press and the
-// editor closed: its worker's script, which the service worker fetches afresh, is asked for.
-at('a return visit: the compiler made ready');
-const askedBefore = asked.length;
-const returned = await engine.open(view);
-const started = await askedSince(askedBefore, '/compile.js');
-check(
-    started && (await returned.evaluate(() => document.getElementById('editor').hidden)),
-    `a return visit starts the compiler as the page opens, the editor closed: ${started}`,
-);
-// WebKitGTK's driver has one window, where this page now stands in the first one's place: with its
-// editor open, it serves as that from here on.
-await returned.evaluate(() => document.getElementById('edit').click());
-await returned.close();
-
 // What the learner does is kept: an edit, in the browser, until the reset; a program, in a link,
 // which opens the page with it in the editor and keeps the edit it takes the place of.
 at('the edit kept');
@@ -446,7 +431,9 @@ const again = await engine.open(view);
 const reopened = await edited(again);
 check(
     reopened.open && reopened.code === intSource && /^Your edit from before is in the editor/.test(reopened.state),
-    `the page opened again opens its editor on the edit: ${reopened.state}`,
+    `the page opened again opens its editor on the edit: ${reopened.open ? 'open' : 'closed'}, ${
+        reopened.code === intSource ? 'the edit' : 'another text'
+    }: ${reopened.state}`,
 );
 
 at('the link');
@@ -514,6 +501,20 @@ const round = await secondTab.evaluate(() =>
 check(
     same(round, [intSource, longSource, secondSource]),
     'pressed again and again, the button brings back each program a link took the place of, and drops none',
+);
+
+// A return visit, with the compiler kept, makes it ready as the page opens, with no press and the
+// editor closed: its worker's script, which the service worker fetches afresh, is asked for. The
+// reset first, so that no kept edit opens the editor.
+at('a return visit: the compiler made ready');
+await secondTab.evaluate(() => document.getElementById('reset').click());
+const askedBefore = asked.length;
+const returned = await engine.open(view);
+const started = await askedSince(askedBefore, '/compile.js');
+const closed = await returned.evaluate(() => document.getElementById('editor').hidden);
+check(
+    started && closed,
+    `a return visit starts the compiler as the page opens, the editor closed: ${started}, ${closed}`,
 );
 
 // With the server gone, the page and the compiler come from the service worker's copy.
