@@ -43,6 +43,7 @@ const kept =
 // the workers are made ready on. Returns { makeReady, compile }.
 export function compilerFor({ commands, version, built }) {
     const controlled = serviceWorker(version);
+    const clang = () => new Worker('compile.js', { type: 'module' });
     let compiler = null;
     let recorder = null;
 
@@ -53,7 +54,7 @@ export function compilerFor({ commands, version, built }) {
     function makeReady() {
         controlled.then(() => {
             if (compiler === null) {
-                compiler = new Worker('compile.js', { type: 'module' });
+                compiler = clang();
                 const worker = compiler;
                 worker.onerror = (event) => {
                     event.preventDefault();
@@ -131,7 +132,7 @@ export function compilerFor({ commands, version, built }) {
                         recording = null;
                         told(data.type === factsMessage ? data.program : null);
                         if (!recorder) {
-                            recorder = new Worker('compile.js', { type: 'module' });
+                            recorder = clang();
                             recorder.postMessage({ type: readyMessage, source: built, facts: commands.facts });
                         }
                     }
@@ -157,7 +158,7 @@ export function compilerFor({ commands, version, built }) {
                 if (settled) {
                     return;
                 }
-                compiler ??= new Worker('compile.js', { type: 'module' });
+                compiler ??= clang();
                 worker = compiler;
                 worker.onmessage = ({ data }) => {
                     if (data.type === fetchedMessage) {

@@ -10,7 +10,7 @@ import { broughtBack, keptBefore, linkFragment, linkedSource } from './link.js';
 import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
 import { render, showDeclared, showExplained, showPrinted } from './render.js';
 import { run } from './runner.js';
-import { earlier, keepEarlier as storeEarlier, keys, store, stored } from './storage.js';
+import { earlier, keys, store, storeEarlier, stored } from './storage.js';
 
 const byId = (id) => document.getElementById(id);
 const editing = byId('editing');

@@ -45,7 +45,7 @@ export function earlier() {
 
 // Keeps the list, and with it in its place drops the one edit of the old key. Returns whether it
 // could.
-export function keepEarlier(list) {
+export function storeEarlier(list) {
     const kept = store(keys.earlier, list.length ? JSON.stringify(list) : null);
     if (kept) {
         store(keys.before, null);
