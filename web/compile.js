@@ -49,16 +49,19 @@ onmessage = async ({ data: { type, source, command, facts } }) => {
         return;
     }
     if (type === readyMessage) {
-        if (asked) {
+        if (asked || !command) {
             return;
         }
         const quiet = () => {};
-        const files = command ? { 'main.cpp': source, 'stop.cpp': stop } : { 'main.cpp': source };
-        await runClang((command ?? facts).trim().split(/\s+/), files, {
-            stdout: quiet,
-            stderr: quiet,
-            decodeASCII: false,
-        }).catch(quiet);
+        await runClang(
+            command.trim().split(/\s+/),
+            { 'main.cpp': source, 'stop.cpp': stop },
+            {
+                stdout: quiet,
+                stderr: quiet,
+                decodeASCII: false,
+            },
+        ).catch(quiet);
     } else if (command) {
         await compiled(source, command, stop);
     } else {

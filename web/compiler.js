@@ -133,7 +133,9 @@ export function compilerFor({ commands, version, built }) {
                         told(data.type === factsMessage ? data.program : null);
                         if (!recorder) {
                             recorder = clang();
-                            recorder.postMessage({ type: readyMessage, source: built, facts: commands.facts });
+                            // Fetched only: a recorder is ended with each compile that makes no
+                            // program, and WebKit runs on what an ended worker had under way.
+                            recorder.postMessage({ type: readyMessage });
                         }
                     }
                 };
