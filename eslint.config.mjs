@@ -2,11 +2,26 @@
 // and the build's, tests', benchmarks' and documents' scripts, which Node runs. Prettier keeps
 // the form (.prettierrc.json); this keeps the rest.
 import js from '@eslint/js';
+import importPlugin from 'eslint-plugin-import';
 import globals from 'globals';
 
 export default [
     { ignores: ['build/', 'node_modules/'] },
     js.configs.recommended,
+    // Each import names a module that is there and a name it exports. The compiler's and the shim's
+    // modules are copied in beside the hosted page by the build, and @yowasp/clang names its module
+    // only in package.json's exports, which the plugin's resolver does not read: the build's and
+    // the imports test's bundles check those.
+    importPlugin.flatConfigs.recommended,
+    {
+        settings: { 'import/ignore': ['node_modules'] },
+        rules: {
+            'import/no-unresolved': ['error', { ignore: ['^\\./(clang|shim)/', '^@yowasp/clang$'] }],
+            'import/no-cycle': 'error',
+            'import/no-duplicates': 'error',
+            'import/extensions': ['error', 'ignorePackages'],
+        },
+    },
     {
         languageOptions: { ecmaVersion: 2022, sourceType: 'module' },
         rules: {
