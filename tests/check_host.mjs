@@ -5,16 +5,18 @@
 // program that never ends, one that prints without end, one that crashes and one that prints
 // HTML are each stopped or shown for what they are, and the next run works. The reset brings back
 // the built program, and after one visit the page works with the server gone. Opened as a file,
-// it says how to serve it.
-// Usage: ENGINE=... node check_host.mjs FOLDER main.cpp
+// it says how to serve it. Each of these is a case of its own (Node's tests), on a page that answers.
+// Usage: ENGINE=... node --test-reporter=spec check_host.mjs FOLDER main.cpp
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
+import { test } from 'node:test';
 import { linkFragment } from '../web/link.js';
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from '../web/limits.js';
 import { cpuIn, enginePath, start } from './browser/browsers.mjs';
-import { at, axeFindings, check, failAfter, finish, same, skipped } from './browser/checks.mjs';
+import { at, axeFindings, check, failAfter, same, skipped } from './browser/checks.mjs';
 import { runEdit, serve } from './browser/serve.mjs';
 import { cases as edits, printedSteps } from './pages/cases.mjs';
 
@@ -48,41 +50,56 @@ const pageFiles = JSON.parse(readFileSync(join(folder, 'files.json'), 'utf8')).p
     (file) => `/${file.replace('./', '')}`,
 );
 
-at('the first visit');
-const tab = await engine.open(view);
-const shown = await tab.evaluate(() => ({
-    tools: !document.getElementById('edit-tools').hidden,
-    notice: !document.getElementById('edit-served').hidden,
-    size: document.getElementById('fetch-size').textContent,
-    table: document.getElementById('table').textContent,
-}));
-check(shown.tools && !shown.notice, 'served over http, the page offers to edit and run main.cpp');
-check(
-    asked.every((path) => pageFiles.includes(path) || path === '/files.json'),
-    `nothing of the compiler is fetched before the editor is opened: ${asked.join(' ')}`,
-);
-const builtStrides = strides(shown.table);
+// A case's page: the one given, where it answers with the editor open and idle, or else a new one
+// with the editor opened, so that a case the page failed leaves the next a page of its own.
+async function editorIn(engine, view, page) {
+    const ready = await Promise.race([
+        page?.evaluate(() => !document.getElementById('editor').hidden && !document.getElementById('compile').disabled),
+        new Promise((resolve) => setTimeout(resolve, 5000, false)),
+    ]).catch(() => false);
+    if (ready === true) {
+        return page;
+    }
+    const opened = await engine.open(view);
+    await opened.evaluate(() => document.getElementById('edit').click());
+    return opened;
+}
+// A case has a minute and a half: the longest, a compile stopped at its limit, takes a minute.
+const caseTime = { timeout: (compileLimit + 30) * 1000 };
 
-await tab.evaluate(() => document.getElementById('edit').click());
-check(
-    (await tab.evaluate(() => document.getElementById('code').value)) === sourceText &&
-        (await tab.evaluate(() => document.getElementById('source').hidden)),
-    'Edit puts main.cpp, as built, in the editor, in the place of the source',
-);
-check(await askedSince(0, '/compile.js'), 'opening the editor starts the compiler, before any press');
+// What the program as built printed, which the cases' tables are held to, is read on its own, so
+// that what fails of the first visit's other checks fails none of theirs.
+let tab;
+let shown = {};
+let builtTable;
+let builtStrides = [];
+await test('the first visit', async (t) => {
+    at('the first visit');
+    tab = await engine.open(view);
+    builtTable = await tab.evaluate(() => document.getElementById('table').textContent);
+    builtStrides = strides(builtTable);
+    shown = await tab.evaluate(() => ({
+        tools: !document.getElementById('edit-tools').hidden,
+        notice: !document.getElementById('edit-served').hidden,
+        size: document.getElementById('fetch-size').textContent,
+    }));
+    await check(t, shown.tools && !shown.notice, 'served over http, the page offers to edit and run main.cpp');
+    await check(
+        t,
+        asked.every((path) => pageFiles.includes(path) || path === '/files.json'),
+        `nothing of the compiler is fetched before the editor is opened: ${asked.join(' ')}`,
+    );
+    await tab.evaluate(() => document.getElementById('edit').click());
+    await check(
+        t,
+        (await tab.evaluate(() => document.getElementById('code').value)) === sourceText &&
+            (await tab.evaluate(() => document.getElementById('source').hidden)),
+        'Edit puts main.cpp, as built, in the editor, in the place of the source',
+    );
+    await check(t, await askedSince(0, '/compile.js'), 'opening the editor starts the compiler, before any press');
+});
 
 const intSource = sourceText.replace(/\bshort\b/g, 'int');
-at('the first run');
-const cold = await runEdit(tab, intSource);
-const compressed = Number(/\((\d+) MB/.exec(shown.size)?.[1]);
-const raw = Number(/^(\d+) MB/.exec(shown.size)?.[1]);
-check(
-    Math.abs(server.bytes.sent / 1e6 - compressed) < 1 && Math.abs(server.bytes.raw / 1e6 - raw) < 1,
-    `the visit and first run fetched ${(server.bytes.raw / 1e6).toFixed(1)} MB, ${(server.bytes.sent / 1e6).toFixed(
-        1,
-    )} MB compressed, as the page said: "${shown.size}"`,
-);
-console.log(`first run, press to table: ${cold.seconds.toFixed(1)} s`);
 // After a run, the status and what the program printed are in view, beside the editor.
 const inView = (page) =>
     page.evaluate(() =>
@@ -91,23 +108,45 @@ const inView = (page) =>
             return box.top >= 0 && box.bottom <= innerHeight && box.height > 0;
         }),
     );
-const beside = await inView(tab);
-check(same(beside, [true, true]), `after a run, the status and what it printed are in view: ${beside.join(', ')}`);
-const progress = await tab.evaluate(() => [
-    document.getElementById('fetched').value,
-    document.getElementById('fetched').max,
-]);
-check(
-    progress[0] === progress[1] && progress[1] > 1e6,
-    `the progress bar counted the compiler's fetch to its end: ${progress.join(' of ')} bytes`,
-);
-
+let cold;
+await test('the first run', caseTime, async (t) => {
+    at('the first run');
+    tab = await editorIn(engine, view, tab);
+    cold = await runEdit(tab, intSource);
+    const compressed = Number(/\((\d+) MB/.exec(shown.size)?.[1]);
+    const raw = Number(/^(\d+) MB/.exec(shown.size)?.[1]);
+    await check(
+        t,
+        Math.abs(server.bytes.sent / 1e6 - compressed) < 1 && Math.abs(server.bytes.raw / 1e6 - raw) < 1,
+        `the visit and first run fetched ${(server.bytes.raw / 1e6).toFixed(1)} MB, ${(server.bytes.sent / 1e6).toFixed(
+            1,
+        )} MB compressed, as the page said: "${shown.size}"`,
+    );
+    t.diagnostic(`first run, press to table: ${cold.seconds.toFixed(1)} s`);
+    const beside = await inView(tab);
+    await check(
+        t,
+        same(beside, [true, true]),
+        `after a run, the status and what it printed are in view: ${beside.join(', ')}`,
+    );
+    const progress = await tab.evaluate(() => [
+        document.getElementById('fetched').value,
+        document.getElementById('fetched').max,
+    ]);
+    await check(
+        t,
+        progress[0] === progress[1] && progress[1] > 1e6,
+        `the progress bar counted the compiler's fetch to its end: ${progress.join(' of ')} bytes`,
+    );
+});
 // The page drew what it was given without a pause of its main thread over 200 ms. WebKitGTK's
 // page pauses on its own, for 100 to 350 ms as a worker ends (measured as a program that ran out of
 // memory ended, which draws nothing much): there it is not checked.
 const atOnce = (shown) => engineName === 'webkit' || shown.longestPause < 0.2;
 if (engineName === 'webkit') {
-    skipped("no pause of the page's main thread over 200 ms", "WebKitGTK's page pauses on its own as a worker ends");
+    await test("no pause of the page's main thread over 200 ms", {
+        skip: "WebKitGTK's page pauses on its own as a worker ends",
+    });
 }
 // Each program a learner might run, and what the page must then show.
 const mainBody = (body) => `#include <cstdio>\n#include <cstdlib>\nint main()\n{\n${body}\n}\n`;
@@ -330,86 +369,101 @@ const warm = [];
 const told = (name, shown, text) =>
     `${name}: ${shown.state} [status ${shown.status}, ${shown.seconds.toFixed(1)} s, the page's longest pause ${(
         shown.longestPause * 1000
-    ).toFixed(0)} ms, the edit ${shown.code === text ? 'kept' : 'lost'}]`;
+    ).toFixed(0)} ms, the edit ${shown.code === text ? 'kept' : 'lost'}]${
+        shown.diagnostics ? ` what Clang said: ${shown.diagnostics.slice(0, 600)}` : ''
+    }`;
 for (const [name, text, holds, stop] of cases) {
-    at(`the case "${name}"`);
-    if (name === 'a loop that never ends') {
-        // The engine may go on compiling the compiler for a while after a compile (WebKit does):
-        // the loop waits for it to settle, half a minute at most, so that what the engine uses
-        // after the stop is the loop's.
-        for (let waited = 0; waited < 30 && (await cpuIn(engine, 1)) > 0.3; ++waited);
-    }
-    const shown = name === 'the int edit' ? cold : await runEdit(tab, text, stop);
-    if (name.startsWith('the int edit after')) {
-        warm.push(shown.seconds);
-    }
-    const held = holds(shown) && shown.code === text;
-    check(held, told(name, shown, text));
-    if (!held && shown.diagnostics) {
-        console.log(`  what Clang said: ${shown.diagnostics.slice(0, 600)}`);
-    }
-    if (name === 'a loop that never ends') {
-        // A stopped program leaves nothing running: the engine is about idle in the seconds after.
-        const busy = await cpuIn(engine, 3);
-        check(busy < 1.5, `after the stop, the engine used ${busy.toFixed(2)} CPU seconds in 3`);
-    }
+    await test(name, caseTime, async (t) => {
+        at(`the case "${name}"`);
+        tab = await editorIn(engine, view, tab);
+        if (name === 'a loop that never ends') {
+            // The engine may go on compiling the compiler for a while after a compile (WebKit does):
+            // the loop waits for it to settle, half a minute at most, so that what the engine uses
+            // after the stop is the loop's.
+            for (let waited = 0; waited < 30 && (await cpuIn(engine, 1)) > 0.3; ++waited);
+        }
+        const shown = name === 'the int edit' && cold ? cold : await runEdit(tab, text, stop);
+        if (name.startsWith('the int edit after')) {
+            warm.push(shown.seconds);
+        }
+        await check(t, holds(shown) && shown.code === text, told(name, shown, text));
+        if (name === 'a loop that never ends') {
+            // A stopped program leaves nothing running: the engine is about idle in the seconds after.
+            const busy = await cpuIn(engine, 3);
+            await check(t, busy < 1.5, `after the stop, the engine used ${busy.toFixed(2)} CPU seconds in 3`);
+        }
+    });
 }
-check(!asked.includes('/leak'), 'nothing the program printed was fetched');
+await test('nothing the program printed was fetched', () => assert.ok(!asked.includes('/leak'), asked.join(' ')));
 
-at('the focus while busy');
-const focus = await tab.evaluate(async () => {
-    const button = document.getElementById('compile');
-    button.focus();
-    button.click();
-    const during = document.activeElement.id;
-    // What Tab reaches next from there: the next element in the page's order that takes the focus.
-    const next = [...document.querySelectorAll('button, textarea, input, a[href], [tabindex]')].find(
-        (element) =>
-            element.tabIndex >= 0 &&
-            !element.disabled &&
-            element.getClientRects().length > 0 &&
-            document.activeElement.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING,
+await test('the focus while busy', caseTime, async (t) => {
+    at('the focus while busy');
+    tab = await editorIn(engine, view, tab);
+    const focus = await tab.evaluate(async () => {
+        const button = document.getElementById('compile');
+        button.focus();
+        button.click();
+        const during = document.activeElement.id;
+        // What Tab reaches next from there: the next element in the page's order that takes the focus.
+        const next = [...document.querySelectorAll('button, textarea, input, a[href], [tabindex]')].find(
+            (element) =>
+                element.tabIndex >= 0 &&
+                !element.disabled &&
+                element.getClientRects().length > 0 &&
+                document.activeElement.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING,
+        );
+        while (button.disabled) {
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+        return [during, next?.id, document.activeElement.id];
+    });
+    await check(
+        t,
+        focus[0] === 'edit-state' && focus[1] === 'stop' && focus[2] === 'compile',
+        `the focus waits on the status line while the editor is busy, Stop one Tab on, and comes back: ${focus.join(', then ')}`,
     );
-    while (button.disabled) {
-        await new Promise((resolve) => setTimeout(resolve, 10));
-    }
-    return [during, next?.id, document.activeElement.id];
+    t.diagnostic(`an edit, press to table: ${warm.map((s) => s.toFixed(1)).join(' ')} s`);
 });
-check(
-    focus[0] === 'edit-state' && focus[1] === 'stop' && focus[2] === 'compile',
-    `the focus waits on the status line while the editor is busy, Stop one Tab on, and comes back: ${focus.join(', then ')}`,
-);
-console.log(`an edit, press to table: ${warm.map((s) => s.toFixed(1)).join(' ')} s`);
 
 // Last of all in this tab: in WebKitGTK, what axe-core leaves behind has the page drawn again and
 // again, which would be taken for a program left running.
-at('axe-core');
-const axe = await axeFindings(tab);
-check(axe.length === 0, `axe finds nothing with the editor open${axe.length ? `: ${axe.join('; ')}` : ''}`);
-
-at('the reset');
-const reset = await tab.evaluate(() => {
-    document.getElementById('reset').click();
-    return {
-        code: document.getElementById('code').value,
-        table: document.getElementById('table').textContent,
-        types: document.querySelector('#columns [data-type]').textContent,
-        explained: !document.getElementById('explained').hidden,
-    };
+await test('axe-core, with the editor open', async (t) => {
+    at('axe-core');
+    tab = await editorIn(engine, view, tab);
+    const axe = await axeFindings(tab);
+    await check(
+        t,
+        axe.length === 0,
+        `axe finds nothing with the editor open${axe.length ? `: ${axe.join('; ')}` : ''}`,
+    );
 });
-check(
-    reset.code === sourceText && reset.table === shown.table && reset.types !== 'int' && reset.explained,
-    'the reset brings back the built program, what it printed and its words',
-);
-if (tab.errors) {
-    check(tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
-} else {
-    skipped('no error logged', `${engineName} keeps no log of the console`);
-}
+
+await test('the reset', async (t) => {
+    at('the reset');
+    tab = await editorIn(engine, view, tab);
+    const reset = await tab.evaluate(() => {
+        document.getElementById('reset').click();
+        return {
+            code: document.getElementById('code').value,
+            table: document.getElementById('table').textContent,
+            types: document.querySelector('#columns [data-type]')?.textContent,
+            explained: !document.getElementById('explained').hidden,
+        };
+    });
+    await check(
+        t,
+        reset.code === sourceText && reset.table === builtTable && reset.types !== 'int' && reset.explained,
+        'the reset brings back the built program, what it printed and its words',
+    );
+    if (tab.errors) {
+        await check(t, tab.errors.length === 0, `no error logged${tab.errors.length ? `: ${tab.errors}` : ''}`);
+    } else {
+        await skipped(t, 'no error logged', `${engineName} keeps no log of the console`);
+    }
+});
 
 // What the learner does is kept: an edit, in the browser, until the reset; a program, in a link,
 // which opens the page with it in the editor and keeps the edit it takes the place of.
-at('the edit kept');
 // The text typed in, and a second for the page to keep it.
 const typeIn = (page, text) =>
     page.evaluate(async (text) => {
@@ -418,7 +472,6 @@ const typeIn = (page, text) =>
         code.dispatchEvent(new Event('input'));
         await new Promise((resolve) => setTimeout(resolve, 1000));
     }, text);
-await typeIn(tab, intSource);
 const edited = (page) =>
     page.evaluate(() => ({
         open: !document.getElementById('editor').hidden,
@@ -427,135 +480,173 @@ const edited = (page) =>
         address: location.href,
         before: !document.getElementById('before').hidden,
     }));
-const again = await engine.open(view);
-const reopened = await edited(again);
-check(
-    reopened.open && reopened.code === intSource && /^Your edit from before is in the editor/.test(reopened.state),
-    `the page opened again opens its editor on the edit: ${reopened.open ? 'open' : 'closed'}, ${
-        reopened.code === intSource ? 'the edit' : 'another text'
-    }: ${reopened.state}`,
-);
-
-at('the link');
-// As long a program as a link holds, of every kind of character.
-const unit = 'é€😀<>&"#%+/= ';
-const longSource = `${sourceText}// ${unit.repeat(
-    Math.floor((sourceLimit - Buffer.byteLength(sourceText) - 4) / Buffer.byteLength(unit)),
-)}\n`;
-const made = await again.evaluate((text) => {
-    const code = document.getElementById('code');
-    code.value = text;
-    code.dispatchEvent(new Event('input'));
-    document.getElementById('link').click();
-    return {
-        link: document.getElementById('link-address').value,
-        words: document.getElementById('link-words').textContent,
-        // Said as it changes, "It is copied." too: in a live region.
-        spoken: document.getElementById('link-words').closest('[role="status"], [aria-live]') !== null,
-    };
-}, longSource);
-// The learner's own edit, kept, is another.
-await typeIn(again, intSource);
-const bytes = Buffer.byteLength(longSource);
-check(
-    made.link.startsWith(`${url}#main.cpp=`) &&
-        made.words.startsWith(`It holds main.cpp, ${bytes} bytes of the ${sourceLimit / 1024} KiB a link can hold`) &&
-        made.spoken,
-    `a link is made, ${made.link.length} characters, and its words are spoken: ${made.words}`,
-);
-const linkedTab = await engine.open(view, { query: made.link.slice(url.length) });
-const linked = await edited(linkedTab);
-check(
-    linked.open &&
-        linked.code === longSource &&
-        linked.address === url &&
-        linked.before &&
-        linked.state.includes('Your edit from before the link is kept'),
-    `the link opens the page with its program in the editor, and keeps the edit it took the place of: ${linked.state}`,
-);
-const brought = await linkedTab.evaluate(() => {
-    document.getElementById('before').click();
-    return document.getElementById('code').value;
+let again;
+await test('the edit kept', async (t) => {
+    at('the edit kept');
+    tab = await editorIn(engine, view, tab);
+    await typeIn(tab, intSource);
+    again = await engine.open(view);
+    const reopened = await edited(again);
+    await check(
+        t,
+        reopened.open && reopened.code === intSource && /^Your edit from before is in the editor/.test(reopened.state),
+        `the page opened again opens its editor on the edit: ${reopened.open ? 'open' : 'closed'}, ${
+            reopened.code === intSource ? 'the edit' : 'another text'
+        }: ${reopened.state}`,
+    );
 });
-check(brought === intSource, 'the edit from before the link comes back');
-const broken = await engine.open(view, { query: `${made.link.slice(url.length, 4000)}*` });
-const unread = await edited(broken);
-check(
-    unread.code === intSource && /^The link's program could not be read/.test(unread.state),
-    `a broken link says so, and the edit stays: ${unread.state}`,
-);
-// A second link over the first: both what it replaced and the edit before the first come back.
-const secondSource = '#include <cstdio>\nint main()\n{\n    std::puts("second");\n}\n';
-const secondTab = await engine.open(view, { query: linkFragment(secondSource) });
-const second = await edited(secondTab);
-check(
-    second.code === secondSource && second.before && second.state.includes('2 in all'),
-    `a second link keeps the first link's program and the edit before it: ${second.state}`,
-);
-const round = await secondTab.evaluate(() =>
-    [0, 1, 2].map(() => {
+
+let lastTab;
+await test('links', async (t) => {
+    at('the link');
+    again = await editorIn(engine, view, again);
+    // As long a program as a link holds, of every kind of character.
+    const unit = 'é€😀<>&"#%+/= ';
+    const longSource = `${sourceText}// ${unit.repeat(
+        Math.floor((sourceLimit - Buffer.byteLength(sourceText) - 4) / Buffer.byteLength(unit)),
+    )}\n`;
+    const made = await again.evaluate((text) => {
+        const code = document.getElementById('code');
+        code.value = text;
+        code.dispatchEvent(new Event('input'));
+        document.getElementById('link').click();
+        return {
+            link: document.getElementById('link-address').value,
+            words: document.getElementById('link-words').textContent,
+            // Said as it changes, "It is copied." too: in a live region.
+            spoken: document.getElementById('link-words').closest('[role="status"], [aria-live]') !== null,
+        };
+    }, longSource);
+    // The learner's own edit, kept, is another.
+    await typeIn(again, intSource);
+    const bytes = Buffer.byteLength(longSource);
+    await check(
+        t,
+        made.link.startsWith(`${url}#main.cpp=`) &&
+            made.words.startsWith(
+                `It holds main.cpp, ${bytes} bytes of the ${sourceLimit / 1024} KiB a link can hold`,
+            ) &&
+            made.spoken,
+        `a link is made, ${made.link.length} characters, and its words are spoken: ${made.words}`,
+    );
+    const linkedTab = await engine.open(view, { query: made.link.slice(url.length) });
+    const linked = await edited(linkedTab);
+    await check(
+        t,
+        linked.open &&
+            linked.code === longSource &&
+            linked.address === url &&
+            linked.before &&
+            linked.state.includes('Your edit from before the link is kept'),
+        `the link opens the page with its program in the editor, and keeps the edit it took the place of: ${linked.state}`,
+    );
+    const brought = await linkedTab.evaluate(() => {
         document.getElementById('before').click();
         return document.getElementById('code').value;
-    }),
-);
-check(
-    same(round, [intSource, longSource, secondSource]),
-    'pressed again and again, the button brings back each program a link took the place of, and drops none',
-);
+    });
+    await check(t, brought === intSource, 'the edit from before the link comes back');
+    const broken = await engine.open(view, { query: `${made.link.slice(url.length, 4000)}*` });
+    const unread = await edited(broken);
+    await check(
+        t,
+        unread.code === intSource && /^The link's program could not be read/.test(unread.state),
+        `a broken link says so, and the edit stays: ${unread.state}`,
+    );
+    // A second link over the first: both what it replaced and the edit before the first come back.
+    const secondSource = '#include <cstdio>\nint main()\n{\n    std::puts("second");\n}\n';
+    lastTab = await engine.open(view, { query: linkFragment(secondSource) });
+    const second = await edited(lastTab);
+    await check(
+        t,
+        second.code === secondSource && second.before && second.state.includes('2 in all'),
+        `a second link keeps the first link's program and the edit before it: ${second.state}`,
+    );
+    const round = await lastTab.evaluate(() =>
+        [0, 1, 2].map(() => {
+            document.getElementById('before').click();
+            return document.getElementById('code').value;
+        }),
+    );
+    await check(
+        t,
+        same(round, [intSource, longSource, secondSource]),
+        'pressed again and again, the button brings back each program a link took the place of, and drops none',
+    );
+});
 
 // A return visit, with the compiler kept, makes it ready as the page opens, with no press and the
 // editor closed: its worker's script, which the service worker fetches afresh, is asked for. The
 // reset first, so that no kept edit opens the editor.
-at('a return visit: the compiler made ready');
-await secondTab.evaluate(() => document.getElementById('reset').click());
-const askedBefore = asked.length;
-const returned = await engine.open(view);
-const started = await askedSince(askedBefore, '/compile.js');
-const closed = await returned.evaluate(() => document.getElementById('editor').hidden);
-check(
-    started && closed,
-    `a return visit starts the compiler as the page opens, the editor closed: ${started}, ${closed}`,
-);
+await test('a return visit: the compiler made ready', async (t) => {
+    at('a return visit: the compiler made ready');
+    lastTab = await editorIn(engine, view, lastTab);
+    await lastTab.evaluate(() => document.getElementById('reset').click());
+    const askedBefore = asked.length;
+    const returned = await engine.open(view);
+    const started = await askedSince(askedBefore, '/compile.js');
+    const closed = await returned.evaluate(() => document.getElementById('editor').hidden);
+    await check(
+        t,
+        started && closed,
+        `a return visit starts the compiler as the page opens, the editor closed: ${started}, ${closed}`,
+    );
+});
 
 // With the server gone, the page and the compiler come from the service worker's copy.
-at('offline');
-await server.close();
-const offline = await engine.open(view);
-await offline.evaluate(() => document.getElementById('edit').click());
-const away = await runEdit(offline, intSource);
-check(
-    same(strides(away.table), [4, builtStrides[1]]) && away.status === '0',
-    `offline after one visit, the int edit compiles and runs: ${away.state}`,
-);
+await test('offline', caseTime, async (t) => {
+    at('offline');
+    await server.close();
+    const offline = await editorIn(engine, view);
+    const away = await runEdit(offline, intSource);
+    await check(
+        t,
+        same(strides(away.table), [4, builtStrides[1]]) && away.status === '0',
+        `offline after one visit, the int edit compiles and runs: ${away.state}`,
+    );
+});
 await engine.close();
 
-// A visit that never opens the editor keeps the page, not the compiler: offline, the page says so.
-at('offline after a visit that never opened the editor');
-const visitServer = await serve(folder);
-const visitEngine = await start(engineName, visitServer.url);
-const visit = await visitEngine.open(view);
-await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-await visitServer.close();
-const unkeptTab = await visitEngine.open(view);
-await unkeptTab.evaluate(() => document.getElementById('edit').click());
-const unkept = await runEdit(unkeptTab, intSource);
-check(
-    unkept.state.includes('this browser keeps the compiler for use offline only once it has been fetched here') &&
-        unkept.table === shown.table,
-    `offline after a visit that never opened the editor, the page is there and says the compiler is not: ${unkept.state}`,
-);
-await visitEngine.close();
+// An engine of a case's own, closed whatever the case finds.
+async function inEngine(address, work) {
+    const own = await start(engineName, address);
+    try {
+        await work(own);
+    } finally {
+        await own.close();
+    }
+}
 
-at('opened as a file');
-const asFile = await start(engineName, pathToFileURL(join(folder, 'index.html')).href);
-const fileTab = await asFile.open(view);
-check(
-    await fileTab.evaluate(
-        () => !document.getElementById('edit-served').hidden && document.getElementById('edit-tools').hidden,
-    ),
-    'opened as a file, the page says how to serve it, and offers no editor',
-);
-await asFile.close();
+// A visit that never opens the editor keeps the page, not the compiler: offline, the page says so.
+await test('offline after a visit that never opened the editor', caseTime, async (t) => {
+    at('offline after a visit that never opened the editor');
+    const visitServer = await serve(folder);
+    await inEngine(visitServer.url, async (visitEngine) => {
+        const visit = await visitEngine.open(view);
+        await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        await visitServer.close();
+        const unkept = await runEdit(await editorIn(visitEngine, view), intSource);
+        await check(
+            t,
+            unkept.state.includes(
+                'this browser keeps the compiler for use offline only once it has been fetched here',
+            ) && unkept.table === builtTable,
+            `offline after a visit that never opened the editor, the page is there and says the compiler is not: ${unkept.state}`,
+        );
+    });
+});
+
+await test('opened as a file', (t) =>
+    inEngine(pathToFileURL(join(folder, 'index.html')).href, async (asFile) => {
+        at('opened as a file');
+        const fileTab = await asFile.open(view);
+        await check(
+            t,
+            await fileTab.evaluate(
+                () => !document.getElementById('edit-served').hidden && document.getElementById('edit-tools').hidden,
+            ),
+            'opened as a file, the page says how to serve it, and offers no editor',
+        );
+    }));
 
 // Last, in an engine of their own, sources that would have Clang work without end: each is
 // stopped at its limit, or by Stop, with the edit as it was, and nothing is left running.
@@ -581,46 +672,55 @@ const bombs = [
 ];
 // First, in the same engine, at a phone's size: after a run, the status and what the program
 // printed are in view.
-at("in view at a phone's size");
+const phone = { name: 'phone', width: 390, height: 844, mobile: true };
 const bombServer = await serve(folder);
 const bombEngine = await start(engineName, bombServer.url);
-const phone = await bombEngine.open({ name: 'phone', width: 390, height: 844, mobile: true });
-await phone.evaluate(() => document.getElementById('edit').click());
-const onPhone = await runEdit(phone, intSource);
-const seen = await inView(phone);
-check(
-    same(seen, [true, true]) && same(strides(onPhone.printed), [4, builtStrides[1]]),
-    `at 390 by 844, after a run, the status and what it printed are in view: ${seen.join(', ')}`,
-);
-at('sources that Clang would work on without end');
+let phoneTab;
+await test("in view at a phone's size", caseTime, async (t) => {
+    at("in view at a phone's size");
+    phoneTab = await editorIn(bombEngine, phone);
+    const onPhone = await runEdit(phoneTab, intSource);
+    const seen = await inView(phoneTab);
+    await check(
+        t,
+        same(seen, [true, true]) && same(strides(onPhone.printed), [4, builtStrides[1]]),
+        `at 390 by 844, after a run, the status and what it printed are in view: ${seen.join(', ')}`,
+    );
+});
+// Where WebKitGTK's page has crashed under a Clang it left running, the session is gone.
+let lost = '';
 for (const [name, text, holds, stop] of bombs) {
-    let shown;
-    try {
-        shown = await runEdit(phone, text, stop);
-    } catch (error) {
-        // The same fault as below, taken further: on a fast machine the Clang that WebKitGTK
-        // leaves running grows until the page crashes, and the driver loses its session.
-        if (engineName !== 'webkit' || !/NoSuchSession|WebDriverError/.test(error.name)) {
-            throw error;
+    await test(name, caseTime, async (t) => {
+        at(`the source "${name}"`);
+        if (lost) {
+            t.skip(lost);
+            return;
         }
-        skipped(
-            name,
-            `WebKitGTK's page crashed or hung (${error.name}: ${error.message || 'no message'}): it does not end a terminated worker caught in WebAssembly`,
-        );
-        break;
-    }
-    check(holds(shown) && shown.code === text, told(name, shown, text));
-    // A second for the engine to end the worker, whose thread takes its processor time with it.
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const busy = await cpuIn(bombEngine, 3);
-    const words = `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 3`;
-    if (engineName === 'webkit') {
-        skipped(words, 'WebKitGTK does not end a terminated worker caught in WebAssembly');
-    } else {
-        check(busy < 1.5, words);
-    }
+        let shown;
+        try {
+            phoneTab = await editorIn(bombEngine, phone, phoneTab);
+            shown = await runEdit(phoneTab, text, stop);
+        } catch (error) {
+            // The same fault as below, taken further: on a fast machine the Clang that WebKitGTK
+            // leaves running grows until the page crashes, and the driver loses its session.
+            if (engineName !== 'webkit' || !/NoSuchSession|WebDriverError/.test(error.name)) {
+                throw error;
+            }
+            lost = `WebKitGTK's page crashed or hung (${error.name}: ${error.message || 'no message'}): it does not end a terminated worker caught in WebAssembly`;
+            t.skip(lost);
+            return;
+        }
+        await check(t, holds(shown) && shown.code === text, told(name, shown, text));
+        // A second for the engine to end the worker, whose thread takes its processor time with it.
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        const busy = await cpuIn(bombEngine, 3);
+        const words = `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 3`;
+        if (engineName === 'webkit') {
+            await skipped(t, words, 'WebKitGTK does not end a terminated worker caught in WebAssembly');
+        } else {
+            await check(t, busy < 1.5, words);
+        }
+    });
 }
 await bombEngine.close();
 await bombServer.close();
-
-finish();

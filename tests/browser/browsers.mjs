@@ -20,7 +20,6 @@ import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities } from 'selenium-webdriver';
 import { waitForServer } from 'selenium-webdriver/http/util.js';
 import { chromiumFlags, chromiumPath, onPath } from '../../cmake/runners/chromium.mjs';
-import { skipped } from './checks.mjs';
 import { engineNames, older, oldest } from './versions.mjs';
 
 // The program each engine needs, or null where this machine has none.
@@ -37,9 +36,8 @@ export function enginePath(name) {
 const skipStatus = 77;
 function refuseOlder(name, version) {
     if (older(version, oldest[name])) {
-        skipped(
-            `every check in ${engineNames[name]}`,
-            `this is ${engineNames[name]} ${version}, and the oldest these checks support is ${oldest[name]}`,
+        console.log(
+            `skipped: every check in ${engineNames[name]}: this is ${engineNames[name]} ${version}, and the oldest these checks support is ${oldest[name]}`,
         );
         exit(skipStatus);
     }

@@ -1,19 +1,17 @@
-// What the page's checks share: a check printed and counted, a skip with its reason, the step a
-// check stands at and its time limit, axe-core's findings on a tab (WCAG 2.x A and AA, and best
-// practice), the verdict as the exit status, and what the checks, benchmarks and screenshots
-// compare and count with.
+// What the page's checks share: a check within a case, a skip with its reason, the step a check
+// stands at and its time limit, axe-core's findings on a tab (WCAG 2.x A and AA, and best
+// practice), and what the checks, benchmarks and screenshots compare and count with. The checks
+// are Node's tests: each case a test, set up on its own, so that a fault in one, even a throw, is
+// that case's failure and no other's; node:test makes the verdict the exit status.
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { exit } from 'node:process';
 
-const failures = [];
-export function check(ok, what) {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) {
-        failures.push(what);
-    }
-}
-export const skipped = (what, why) => console.log(`skipped: ${what}: ${why}`);
+// A check within a case (t, the case's test) is a test of its own, named by what must hold and
+// what was found, so that its failure says its cause first and the case's other checks still run.
+export const check = (t, ok, what) => t.test(what, () => assert.ok(ok, 'does not hold'));
+export const skipped = (t, what, why) => t.test(what, { skip: why }, () => {});
 
 // A check that runs out of its time says where it stood, and ends: its browsers go with it.
 let step = 'starting';
@@ -43,9 +41,4 @@ export async function axeFindings(tab) {
             })
         ).violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(', ')}`),
     );
-}
-
-export function finish() {
-    console.log(failures.length ? `${failures.length} checks failed` : 'all checks passed');
-    exit(failures.length ? 1 : 0);
 }
