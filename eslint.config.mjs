@@ -32,7 +32,15 @@ export default [
             // give.
             camelcase: [
                 'error',
-                { allow: ['^wasi_snapshot_preview1$', '^pointer_stride$', '^null_pointer$', '^out_of_memory$'] },
+                {
+                    allow: [
+                        '^wasi_snapshot_preview1$',
+                        '^pointer_stride$',
+                        '^null_pointer$',
+                        '^out_of_memory$',
+                        '^log_execution$',
+                    ],
+                },
             ],
         },
     },

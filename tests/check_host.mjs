@@ -649,9 +649,8 @@ await test('opened as a file', (t) =>
     }));
 
 // Last, in an engine of their own, sources that would have Clang work without end: each is
-// stopped at its limit, or by Stop, with the edit as it was, and nothing is left running.
-// WebKitGTK does not end a terminated worker's WebAssembly: there Clang runs on until the engine
-// is closed, which is said, not checked.
+// stopped at its limit, or by Stop, with the edit as it was, and nothing is left running, in
+// WebKitGTK too, which ends a worker's WebAssembly only where it calls into JavaScript.
 const bombs = [
     [
         'a template that instantiates without end',
@@ -674,7 +673,7 @@ const bombs = [
 // printed are in view.
 const phone = { name: 'phone', width: 390, height: 844, mobile: true };
 const bombServer = await serve(folder);
-const bombEngine = await start(engineName, bombServer.url);
+let bombEngine = await start(engineName, bombServer.url);
 let phoneTab;
 await test("in view at a phone's size", caseTime, async (t) => {
     at("in view at a phone's size");
@@ -687,39 +686,39 @@ await test("in view at a phone's size", caseTime, async (t) => {
         `at 390 by 844, after a run, the status and what it printed are in view: ${seen.join(', ')}`,
     );
 });
-// Where WebKitGTK's page has crashed under a Clang it left running, the session is gone.
-let lost = '';
 for (const [name, text, holds, stop] of bombs) {
     await test(name, caseTime, async (t) => {
         at(`the source "${name}"`);
-        if (lost) {
-            t.skip(lost);
-            return;
-        }
         let shown;
         try {
+            // A page new to this engine runs the int edit first, so that Clang is there to stop.
+            if (!phoneTab) {
+                await runEdit((phoneTab = await editorIn(bombEngine, phone)), intSource);
+            }
             phoneTab = await editorIn(bombEngine, phone, phoneTab);
             shown = await runEdit(phoneTab, text, stop);
         } catch (error) {
-            // The same fault as below, taken further: on a fast machine the Clang that WebKitGTK
-            // leaves running grows until the page crashes, and the driver loses its session.
+            // WebKitGTK's page holds both of Clang's workers, the compile's and the recorder's,
+            // which a template without end grows to 6 GB in the minute before its limit; at times
+            // the page crashes there, and the driver loses its session. The next source gets an
+            // engine of its own.
             if (engineName !== 'webkit' || !/NoSuchSession|WebDriverError/.test(error.name)) {
                 throw error;
             }
-            lost = `WebKitGTK's page crashed or hung (${error.name}: ${error.message || 'no message'}): it does not end a terminated worker caught in WebAssembly`;
-            t.skip(lost);
+            await bombEngine.close().catch(() => {});
+            bombEngine = await start(engineName, bombServer.url);
+            phoneTab = undefined;
+            t.skip(
+                `WebKitGTK's page crashed or hung under two Clangs' memory (${error.name}: ${error.message || 'no message'})`,
+            );
             return;
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
-        // A second for the engine to end the worker, whose thread takes its processor time with it.
+        // A second for the engine to end the worker, whose thread takes its processor time with it,
+        // and to let go of the gigabytes Clang had (WebKitGTK takes a core's half-second or so).
         await new Promise((resolve) => setTimeout(resolve, 1000));
-        const busy = await cpuIn(bombEngine, 3);
-        const words = `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 3`;
-        if (engineName === 'webkit') {
-            await skipped(t, words, 'WebKitGTK does not end a terminated worker caught in WebAssembly');
-        } else {
-            await check(t, busy < 1.5, words);
-        }
+        const busy = await cpuIn(bombEngine, 5);
+        await check(t, busy < 1.5, `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 5`);
     });
 }
 await bombEngine.close();

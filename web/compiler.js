@@ -134,7 +134,7 @@ export function compilerFor({ commands, version, built }) {
                         if (!recorder) {
                             recorder = clang();
                             // Fetched only: a recorder is ended with each compile that makes no
-                            // program, and WebKit runs on what an ended worker had under way.
+                            // program, and a run begun there would go with it.
                             recorder.postMessage({ type: readyMessage });
                         }
                     }

@@ -1,9 +1,14 @@
-// Rewrites @yowasp/clang's loader where it counts the compiler's bytes as they come: it wraps each
-// response in a new one, made from a stream, which has no URL, so that no engine keeps the code it
-// compiled from it, and every visit compiles Clang again. Counted on a clone, the response the
-// engine compiles is the fetched one, with its URL. A loader that no longer holds the code this
-// rewrites fails here, naming it, rather than serving a compiler that is never kept.
-// Usage: node loader.mjs bundle.js
+// Rewrites @yowasp/clang's loader in two places. Where it counts the compiler's bytes as they
+// come: it wraps each response in a new one, made from a stream, which has no URL, so that no
+// engine keeps the code it compiled from it, and every visit compiles Clang again. Counted on a
+// clone, the response the engine compiles is the fetched one, with its URL. And where it starts
+// Clang's module, which stoppable.mjs has made to import env.log_execution: it gets the count of
+// stoppable.wat, whose tick is JSON.parse with a reviver, so that native code calls JavaScript.
+// That is where WebKit ends a terminated worker: a call from WebAssembly into JavaScript ends it
+// only where the engine's signal finds the thread in JavaScript, which a tick seldom is. A loader
+// that no longer holds the code this rewrites fails here, naming it, rather than serve a compiler
+// that is never kept or does not start.
+// Usage: node loader.mjs bundle.js stoppable.wasm
 import { readFileSync, writeFileSync } from 'node:fs';
 import { argv, exit } from 'node:process';
 
@@ -29,13 +34,29 @@ const counted = `fetchFn = (input, init) => fetch_default(input, init).then((res
         return response;
       });`;
 
-const file = argv[2];
+const started = `({ exports: exports1 } = yield instantiateCore(yield module0, {
+      wasi_snapshot_preview1: {`;
+const [file, stoppable] = argv.slice(2);
+const stoppableBytes = [...readFileSync(stoppable)].join(', ');
+const stoppableStarted = `({ exports: exports1 } = yield instantiateCore(yield module0, {
+      env: {
+        log_execution: new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([${stoppableBytes}])), {
+          js: { tick: () => JSON.parse('0', (key, value) => value) }
+        }).exports.log_execution
+      },
+      wasi_snapshot_preview1: {`;
+
 const text = readFileSync(file, 'utf8');
-if (text.split(wrapped).length !== 2) {
-    console.error(`${file}: the loader's progress count is not the one this rewrites: see cmake/web/loader.mjs`);
-    exit(1);
+for (const [code, what] of [
+    [wrapped, "the loader's progress count"],
+    [started, "the start of Clang's module"],
+]) {
+    if (text.split(code).length !== 2) {
+        console.error(`${file}: ${what} is not the one this rewrites: see cmake/web/loader.mjs`);
+        exit(1);
+    }
 }
 writeFileSync(
     file,
-    text.replace(wrapped, () => counted),
+    text.replace(wrapped, () => counted).replace(started, () => stoppableStarted),
 );

@@ -1,0 +1,140 @@
+// Makes Clang's WebAssembly stoppable in every engine. WebKit runs a terminated worker's
+// WebAssembly on until native code calls into JavaScript (loader.mjs hands Clang such a call);
+// binaryen's log-execution has each loop, function entry and return call the import
+// env.log_execution. This keeps the loops' calls and makes each other one nops of the same bytes:
+// the entries and returns cost a compile with <iostream> nearly twice its time, and a loop is all
+// that can run without end (a recursion overflows the stack). Each call is counted
+// (stoppable.wat), and one in 65,536 goes on into JavaScript. An instruction this does not know
+// fails the build, naming it.
+// Usage: node stoppable.mjs LOGGED.wasm OUTPUT.wasm
+import { readFileSync, writeFileSync } from 'node:fs';
+import { argv, exit } from 'node:process';
+
+const [input, output] = argv.slice(2);
+const bytes = readFileSync(input);
+let at = 8;
+// A LEB128 number, signed or not: what it is matters only for function indices.
+function leb() {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+        const byte = bytes[at++];
+        value += (byte & 0x7f) * 2 ** shift;
+        if (!(byte & 0x80)) {
+            return value;
+        }
+    }
+}
+const lebs = (count) => {
+    for (let n = 0; n < count; ++n) {
+        leb();
+    }
+};
+function name() {
+    const length = leb();
+    at += length;
+    return bytes.toString('utf8', at - length, at);
+}
+function fail(why) {
+    console.error(`${input}: ${why}: see cmake/web/stoppable.mjs`);
+    exit(1);
+}
+
+// The function index of env.log_execution, and where the code section starts.
+let logger = -1;
+let code = -1;
+while (at < bytes.length) {
+    const id = bytes[at++];
+    const end = leb() + at;
+    if (id === 2) {
+        let functions = 0;
+        for (let count = leb(); count > 0; --count) {
+            const imported = `${name()}.${name()}`;
+            const kind = bytes[at++];
+            if (kind === 0) {
+                logger = imported === 'env.log_execution' ? functions : logger;
+                ++functions;
+                leb();
+            } else if (kind === 1 || kind === 2) {
+                // A table's element type, then the limits of either: a flag, the least and a most.
+                at += kind === 1 ? 1 : 0;
+                lebs(bytes[at++] & 1 ? 2 : 1);
+            } else if (kind === 3) {
+                at += 2;
+            } else {
+                fail(`an import of kind ${kind}`);
+            }
+        }
+    } else if (id === 10) {
+        code = at;
+    }
+    at = end;
+}
+if (logger < 0 || code < 0) {
+    fail('no import env.log_execution, or no code');
+}
+
+// How many LEB128 numbers follow each opcode, where it is not none; the 0xFC opcodes' by their
+// second byte. br_table and a typed select have a count first.
+const immediates = new Map([
+    ...[0x02, 0x03, 0x04, 0x0c, 0x0d, 0x10, 0x12, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x3f, 0x40, 0x41, 0x42]
+        .concat([0xd0, 0xd2])
+        .map((op) => [op, 1]),
+    [0x11, 2],
+    [0x13, 2],
+    ...Array.from({ length: 0x3e - 0x28 + 1 }, (_, n) => [0x28 + n, 2]),
+]);
+const none = (op) => [0x00, 0x01, 0x05, 0x0b, 0x0f, 0x1a, 0x1b, 0xd1].includes(op) || (op >= 0x45 && op <= 0xc4);
+const prefixed = [0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 1, 1];
+
+const patched = Buffer.from(bytes);
+let kept = 0;
+let cleared = 0;
+at = code;
+for (let count = leb(); count > 0; --count) {
+    const end = leb() + at;
+    for (let groups = leb(); groups > 0; --groups) {
+        leb();
+        at += 1;
+    }
+    // The opcodes of the last two instructions, and where the last began.
+    let [before, last, lastAt] = [-1, -1, -1];
+    while (at < end) {
+        const start = at;
+        const op = bytes[at++];
+        if (op === 0x10 && last === 0x41) {
+            if (leb() === logger) {
+                if (before === 0x03) {
+                    ++kept;
+                } else {
+                    patched.fill(0x01, lastAt, at);
+                    ++cleared;
+                }
+            }
+        } else if (immediates.has(op)) {
+            lebs(immediates.get(op));
+        } else if (op === 0x0e) {
+            lebs(leb() + 1);
+        } else if (op === 0x1c) {
+            at += leb();
+        } else if (op === 0x43 || op === 0x44) {
+            at += op === 0x43 ? 4 : 8;
+        } else if (op === 0xfc) {
+            const second = leb();
+            if (second >= prefixed.length) {
+                fail(`the instruction 0xfc ${second}, at byte ${start}`);
+            }
+            lebs(prefixed[second]);
+        } else if (!none(op)) {
+            fail(`the instruction 0x${op.toString(16)}, at byte ${start}`);
+        }
+        [before, last, lastAt] = [last, op, start];
+    }
+    if (at !== end) {
+        fail(`a function that ends past its size, at byte ${at}`);
+    }
+}
+if (kept === 0) {
+    fail("no loop's call is a loop's first instruction, as binaryen puts it");
+}
+writeFileSync(output, patched);
+console.log(`kept the calls at ${kept} loops, made ${cleared} others nops`);

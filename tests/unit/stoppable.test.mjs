@@ -1,0 +1,65 @@
+// Clang made stoppable (cmake/web/stoppable.mjs), on a module of a loop, a call and a return that
+// binaryen instruments as the build does: what is left calls the count once at each turn of a loop
+// and nowhere else, and computes what it did; an instruction it does not know fails, named.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, test } from 'node:test';
+
+const folder = mkdtempSync(join(tmpdir(), 'stoppable-'));
+after(() => rmSync(folder, { recursive: true, force: true }));
+const stoppable = new URL('../../cmake/web/stoppable.mjs', import.meta.url).pathname;
+
+// The text assembled, logged as the build logs Clang, and made stoppable: the status and what
+// stoppable.mjs said, and the module.
+function made(text, features = []) {
+    const [source, logged, output] = ['module.wat', 'logged.wasm', 'stoppable.wasm'].map((name) => join(folder, name));
+    writeFileSync(source, text);
+    execFileSync('wasm-as', [...features, source, '-o', join(folder, 'module.wasm')]);
+    execFileSync('wasm-opt', [
+        '--log-execution',
+        '--pass-arg=log-execution@env',
+        ...features,
+        join(folder, 'module.wasm'),
+        '-o',
+        logged,
+    ]);
+    const run = spawnSync('node', [stoppable, logged, output], { encoding: 'utf8' });
+    return { status: run.status, said: run.stdout + run.stderr, module: run.status === 0 && readFileSync(output) };
+}
+
+test('only the loops call the count, once a turn, and the module computes as before', () => {
+    const { status, said, module } = made(`(module
+  (func $leaf (result i32)
+    (return (i32.const 7)))
+  (func (export "run") (param $turns i32) (result i32)
+    (local $turn i32)
+    (loop $again
+      (local.set $turn (i32.add (local.get $turn) (i32.const 1)))
+      (br_if $again (i32.lt_u (local.get $turn) (local.get $turns))))
+    (i32.add (local.get $turn) (call $leaf))))
+`);
+    assert.equal(status, 0, said);
+    assert.match(said, /kept the calls at 1 loops, made [1-9]\d* others nops/);
+    let calls = 0;
+    const { exports } = new WebAssembly.Instance(new WebAssembly.Module(module), {
+        env: { log_execution: () => ++calls },
+    });
+    assert.equal(exports.run(1000), 1007);
+    assert.equal(calls, 1000);
+});
+
+test('an instruction it does not know fails, naming it', () => {
+    const { status, said } = made(
+        `(module
+  (func (export "run") (result i32)
+    (loop $again)
+    (i32x4.extract_lane 0 (v128.const i32x4 1 2 3 4))))
+`,
+        ['--enable-simd'],
+    );
+    assert.equal(status, 1);
+    assert.match(said, /the instruction 0xfd, at byte \d+: see cmake\/web\/stoppable\.mjs/);
+});
