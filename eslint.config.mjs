@@ -28,8 +28,8 @@ export default [
             'no-var': 'error',
             'prefer-const': 'error',
             eqeqeq: 'error',
-            // One naming style, but for the names of WebAssembly's imports, which stop.cpp and WASI
-            // give.
+            // One naming style, but for the names of WebAssembly's imports, which stop.cpp, WASI and
+            // binaryen give.
             camelcase: [
                 'error',
                 {
