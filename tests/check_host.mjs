@@ -388,9 +388,21 @@ for (const [name, text, holds, stop] of cases) {
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
         if (name === 'a loop that never ends') {
-            // A stopped program leaves nothing running: the engine is about idle in the seconds after.
-            const busy = await cpuIn(engine, 3);
-            await check(t, busy < 1.5, `after the stop, the engine used ${busy.toFixed(2)} CPU seconds in 3`);
+            // A stopped program leaves nothing running: within seconds the engine is about idle, a
+            // second at a time, where a loop left running would take its share of a core in each.
+            // (The engine may still be compiling Clang's code, in WebKitGTK for seconds on two busy
+            // cores: work that ends.)
+            let seconds = 0;
+            let busy = Infinity;
+            while (seconds < 10 && busy >= 0.3) {
+                busy = await cpuIn(engine, 1);
+                ++seconds;
+            }
+            await check(
+                t,
+                busy < 0.3,
+                `after the stop, the engine was about idle within ${seconds} s: ${busy.toFixed(2)} CPU seconds in its last`,
+            );
         }
     });
 }
