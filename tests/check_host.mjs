@@ -476,13 +476,18 @@ await test('the reset', async (t) => {
 
 // What the learner does is kept: an edit, in the browser, until the reset; a program, in a link,
 // which opens the page with it in the editor and keeps the edit it takes the place of.
-// The text typed in, and a second for the page to keep it.
+// The text typed in, and time for the page to keep it: until its storage holds it (5 seconds at
+// most), and half a second more for the engine to write it where its next page reads.
 const typeIn = (page, text) =>
     page.evaluate(async (text) => {
         const code = document.getElementById('code');
         code.value = text;
         code.dispatchEvent(new Event('input'));
-        await new Promise((resolve) => setTimeout(resolve, 1000));
+        const held = () => Object.keys(localStorage).some((key) => localStorage.getItem(key) === text);
+        for (let waited = 0; waited < 5000 && !held(); waited += 100) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        await new Promise((resolve) => setTimeout(resolve, 500));
     }, text);
 const edited = (page) =>
     page.evaluate(() => ({
