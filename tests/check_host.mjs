@@ -6,7 +6,7 @@
 // HTML are each stopped or shown for what they are, and the next run works. The reset brings back
 // the built program, and after one visit the page works with the server gone. Opened as a file,
 // it says how to serve it. Each of these is a case of its own (Node's tests), on a page that answers.
-// Usage: ENGINE=... node --test-reporter=spec check_host.mjs FOLDER main.cpp
+// Usage: ENGINE=... node check_host.mjs FOLDER main.cpp
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';

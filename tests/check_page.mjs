@@ -12,7 +12,7 @@
 // the page shows src/main.cpp with its lesson's lines marked; without script or WebAssembly it
 // says what it needs and shows no result; and it is
 // at most 36 KiB. What an engine cannot be made to show is reported as skipped.
-// Usage: [ENGINE=chromium|firefox|webkit] node --test-reporter=spec check_page.mjs PAGE.html MAIN.cpp
+// Usage: [ENGINE=chromium|firefox|webkit] node check_page.mjs PAGE.html MAIN.cpp
 // ENGINE names the browser engine (browser/browsers.mjs), chromium by default. What the page must
 // say of an edited program (pages/NAME.cpp) is in pages/cases.mjs.
 import { readFileSync } from 'node:fs';
