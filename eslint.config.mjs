@@ -28,8 +28,8 @@ export default [
             'no-var': 'error',
             'prefer-const': 'error',
             eqeqeq: 'error',
-            // One naming style, but for the names of WebAssembly's imports, which stop.cpp, WASI and
-            // binaryen give.
+            // One naming style, but for the names of WebAssembly's imports, which stop.cpp, guard.js,
+            // WASI and binaryen give.
             camelcase: [
                 'error',
                 {
@@ -37,6 +37,7 @@ export default [
                         '^wasi_snapshot_preview1$',
                         '^pointer_stride$',
                         '^null_pointer$',
+                        '^null_address$',
                         '^out_of_memory$',
                         '^log_execution$',
                     ],

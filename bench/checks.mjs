@@ -1,8 +1,8 @@
 // Measures what the hosted page's own checks cost a learner's program, in one run: four loops
 // (10^8 additions, an array summed through a pointer, a walk down a linked list, 10^8 calls of a
-// function), each compiled
-// by the hosted folder's Clang with the command the page shows, with it less the null-pointer
-// check, and with it less that and the coverage flag the stop needs; then each run seven times
+// function), each compiled by the hosted folder's Clang with the command the page shows and
+// guarded as the page runs it (guard.js: the stop's counts and the address checks), the same
+// unguarded (the compiler's null-pointer check only), and with neither; then each run seven times
 // under Node's WASI, the three in turn, with the page's hooks. Prints the medians and each
 // against the last as a ratio.
 // Usage: node bench/checks.mjs [FOLDER] (build/web/pointer-stride-*-web-host by default)
@@ -20,23 +20,14 @@ const folder = resolve(
         ),
 );
 const { runClang } = await import(join(folder, 'clang/bundle.js'));
+const { guarded } = await import(join(folder, 'guard.js'));
 const stop = readFileSync(join(folder, 'stop.cpp'), 'utf8');
 const shown = /<code id="command">(.*?)<\/code>/s.exec(readFileSync(join(folder, 'index.html'), 'utf8'))[1];
 const command = shown
     .replace(/<[^>]*>/g, '')
     .trim()
     .split(/\s+/);
-const without = (words, ...flags) => words.filter((word) => !flags.includes(word));
-const commands = {
-    'as the page compiles': command,
-    'no null check': without(command, '-fsanitize=null', '-fno-sanitize-recover=null'),
-    'no null check, no stop': without(
-        command,
-        '-fsanitize=null',
-        '-fno-sanitize-recover=null',
-        '-fsanitize-coverage=trace-pc,no-prune',
-    ),
-};
+const unchecked = command.filter((word) => !['-fsanitize=null', '-fno-sanitize-recover=null'].includes(word));
 
 const programs = {
     '10^8 additions': `#include <cstdio>
@@ -114,14 +105,14 @@ async function compiled(words, source) {
         { 'main.cpp': source, 'stop.cpp': stop },
         { stdout: () => {}, stderr: () => {} },
     );
-    return new WebAssembly.Module(files['main.wasm']);
+    return files['main.wasm'];
 }
 
 // One run, in milliseconds, what it prints thrown away.
 const discarded = openSync('/dev/null', 'w');
 async function timed(module) {
     const wasi = new WASI({ version: 'preview1', returnOnExit: true, stdout: discarded });
-    const hooks = { running() {}, out_of_memory() {}, null_pointer() {} };
+    const hooks = { running() {}, out_of_memory() {}, null_pointer() {}, null_address() {} };
     const instance = await WebAssembly.instantiate(module, {
         wasi_snapshot_preview1: wasi.wasiImport,
         pointer_stride: hooks,
@@ -132,17 +123,19 @@ async function timed(module) {
 }
 
 for (const [name, source] of Object.entries(programs)) {
-    const modules = {};
-    for (const [how, words] of Object.entries(commands)) {
-        modules[how] = await compiled(words, source);
-    }
+    const checked = await compiled(command, source);
+    const modules = {
+        'as the page runs it': new WebAssembly.Module(guarded(checked)),
+        'unguarded': new WebAssembly.Module(checked),
+        'neither': new WebAssembly.Module(await compiled(unchecked, source)),
+    };
     const times = Object.fromEntries(Object.keys(modules).map((how) => [how, []]));
     for (let round = 0; round < 7; ++round) {
         for (const [how, module] of Object.entries(modules)) {
             times[how].push(await timed(module));
         }
     }
-    const floor = median(times['no null check, no stop']);
+    const floor = median(times.neither);
     console.log(name);
     for (const [how, each] of Object.entries(times)) {
         const middle = median(each);

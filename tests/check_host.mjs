@@ -150,6 +150,10 @@ if (engineName === 'webkit') {
 }
 // Each program a learner might run, and what the page must then show.
 const mainBody = (body) => `#include <cstdio>\n#include <cstdlib>\nint main()\n{\n${body}\n}\n`;
+const stoppedAtLimit = (shown) =>
+    shown.state.includes(`stopped after ${timeLimit} seconds`) &&
+    shown.status === 'none: it was stopped' &&
+    shown.seconds >= timeLimit;
 const cases = [
     [
         'the int edit',
@@ -171,14 +175,7 @@ const cases = [
             /did not compile: 1 error, on line 10\b/.test(shown.state) &&
             same(shown.boldLines, ['10']),
     ],
-    [
-        'a loop that never ends',
-        mainBody('    for (;;) {\n    }'),
-        (shown) =>
-            shown.state.includes(`stopped after ${timeLimit} seconds`) &&
-            shown.status === 'none: it was stopped' &&
-            shown.seconds >= timeLimit,
-    ],
+    ['a loop that never ends', mainBody('    for (;;) {\n    }'), stoppedAtLimit, undefined, { idle: true }],
     [
         'the int edit after the loop',
         intSource,
@@ -243,6 +240,24 @@ const cases = [
             shown.status === 'none: it crashed' &&
             shown.table === 'before\n',
     ],
+    // The compiler's check leaves out volatile pointers and the library's code: the page's own
+    // check of each address finds them, without a line.
+    [
+        'a write through a volatile null pointer',
+        mainBody('    volatile int* p = nullptr;\n    std::puts("before");\n    *p = 42;\n    std::puts("after");'),
+        (shown) =>
+            shown.state.startsWith(
+                'It crashed: it writes through a null pointer, at address 0, where no object lies.',
+            ) &&
+            shown.status === 'none: it crashed' &&
+            shown.table === 'before\n',
+    ],
+    [
+        "a read through a null pointer in the library's strlen",
+        `#include <cstring>\n${mainBody('    const char* volatile text = nullptr;\n    std::printf("%zu\\n", std::strlen(text));')}`,
+        (shown) =>
+            shown.state.startsWith('It crashed: it reads through a null pointer, at address 0, where no object lies.'),
+    ],
     [
         'a member read through a null pointer',
         'struct Point {\n    int x, y;\n};\nint main()\n{\n    Point* p = nullptr;\n    return p->y;\n}\n',
@@ -292,8 +307,10 @@ const cases = [
                 "throw and try are refused here, as the page's C++ library for WebAssembly is built without exceptions",
             ),
     ],
-    // The page's stop is its own: a program's running() is the program's, and one that defines the
-    // page's names, to run without end where an engine cannot end it from outside, is refused.
+    // The page's stop is its own, added to the program's WebAssembly after the link: a program's
+    // running() is the program's, and one that defines the names of the page's stop before, or
+    // asks the compiler for no checks, is stopped all the same; one that defines a name stop.cpp
+    // needs is refused, saying which.
     [
         "a program's own running()",
         `#include <cstdio>\nextern "C" void running()\n{\n    std::puts("mine");\n}\n${mainBody('    running();')}`,
@@ -303,19 +320,27 @@ const cases = [
             shown.lead.endsWith('The program declares no array that it prints the addresses of.'),
     ],
     [
+        "a program that defines the names of the page's stop before, and a loop the compiler is told to leave",
+        'extern "C" void __pointer_stride_running()\n{\n}\nextern "C" void __sanitizer_cov_trace_pc()\n{\n}\n' +
+            '[[clang::no_sanitize("coverage", "null")]] int main()\n{\n    for (;;) {\n    }\n}\n',
+        stoppedAtLimit,
+        undefined,
+        { idle: true },
+    ],
+    [
         "a program that defines the page's hook",
-        `extern "C" void __pointer_stride_running()\n{\n}\n${mainBody('    for (;;) {\n    }')}`,
+        `extern "C" void __pointer_stride_out_of_memory()\n{\n}\n${mainBody('    std::puts("run");')}`,
         (shown) =>
             shown.state.startsWith(
-                "It was not run: main.cpp defines __pointer_stride_running, which the page's stop.cpp needs",
+                "It was not run: main.cpp defines __pointer_stride_out_of_memory, which the page's stop.cpp needs for itself, to say when a program runs out of memory.",
             ) && shown.status === 'none: it was not run',
     ],
     [
-        "a program that defines the function the compiler has call the page's stop",
-        `extern "C" void __sanitizer_cov_trace_pc()\n{\n}\n${mainBody('    for (;;) {\n    }')}`,
+        "a program that defines the function the compiler's null check calls",
+        `extern "C" void __ubsan_handle_type_mismatch_v1_abort(const void*, void*)\n{\n}\n${mainBody('    std::puts("run");')}`,
         (shown) =>
             shown.state.includes(
-                "did not compile: 1 error; main.cpp defines __sanitizer_cov_trace_pc, which the page's stop.cpp defines for itself",
+                "did not compile: 1 error; main.cpp defines __ubsan_handle_type_mismatch_v1_abort, which the page's stop.cpp defines for itself, to say where a null pointer is used",
             ),
     ],
     // The edited programs the page is built from too, each as a learner would paste it in: the
@@ -372,11 +397,11 @@ const told = (name, shown, text) =>
     ).toFixed(0)} ms, the edit ${shown.code === text ? 'kept' : 'lost'}]${
         shown.diagnostics ? ` what Clang said: ${shown.diagnostics.slice(0, 600)}` : ''
     }`;
-for (const [name, text, holds, stop] of cases) {
+for (const [name, text, holds, stop, { idle } = {}] of cases) {
     await test(name, caseTime, async (t) => {
         at(`the case "${name}"`);
         tab = await editorIn(engine, view, tab);
-        if (name === 'a loop that never ends') {
+        if (idle) {
             // The engine may go on compiling the compiler for a while after a compile (WebKit does):
             // the loop waits for it to settle, half a minute at most, so that what the engine uses
             // after the stop is the loop's.
@@ -387,7 +412,7 @@ for (const [name, text, holds, stop] of cases) {
             warm.push(shown.seconds);
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
-        if (name === 'a loop that never ends') {
+        if (idle) {
             // A stopped program leaves nothing running: within seconds the engine is about idle, a
             // second at a time, where a loop left running would take its share of a core in each.
             // (The engine may still be compiling Clang's code, in WebKitGTK for seconds on two busy

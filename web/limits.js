@@ -6,5 +6,7 @@ export const memoryLimit = 64 * 1024 * 1024; // bytes of memory the program may 
 export const compileLimit = 60; // seconds for each run of Clang, once the compiler is fetched
 export const sourceLimit = 64 * 1024; // bytes of main.cpp that the page compiles and a link holds
 export const messageLimit = 16 * 1024; // bytes of Clang's messages that the page shows
+export const nullZone = 4096; // bytes: the first page of memory, where a null pointer leads; a
+// program that reads or writes there is ended, as natively it would crash
 // The single-file page's budget, in bytes: all of it, the program's WebAssembly included.
 export const pageBudget = 36 * 1024;

@@ -30,6 +30,7 @@ export const outputMessage = 'output'; // { stream, text }: 'stdout' or 'stderr'
 // { end, status, fault, stackPointer, taken, where }. end: 'exited' (with its status), 'cut' (the
 // output limit), 'stopped' (the time limit), 'memory' (new found no more), 'crashed' (fault, the
 // engine's words, and where the program's stack then stood), 'null' (a read or write through a
-// null pointer: where, { file, line, access, outOfMemory }, as stop.cpp tells it) or 'refused' (not
-// run: taken, the names of stop.cpp's that the program defines itself).
+// null pointer: where, { file, line, access, outOfMemory }, as stop.cpp tells it, or { access,
+// address }, as guard.js does), 'refused' (not run: taken, the names of stop.cpp's that the
+// program defines itself) or 'unguarded' (not run: fault, why guard.js could not add its checks).
 export const endedMessage = 'ended';

@@ -1,6 +1,7 @@
 // What the page says of a run, worked out from what the program printed and what its source
 // declares: pure functions, which the built page and the hosted page's editor share and the unit
 // tests check. Nothing here touches the page.
+import { nullZone } from './limits.js';
 
 export const bytesWord = (count) => `${count} ${count === 1 ? 'byte' : 'bytes'}`;
 
@@ -104,7 +105,7 @@ export function diagnosticWords({ error, warning, lines, undefinedNames = [], pa
         ? `; the linker found no definition of ${undefinedNames.join(', ')}, declared but never written`
         : '';
     const taken = pageNames.length
-        ? `; main.cpp defines ${pageNames.join(' and ')}, which the page's stop.cpp defines for itself, to stop a program that runs too long: give ${pageNames.length === 1 ? 'it' : 'them'} another name`
+        ? `; main.cpp defines ${pageNames.join(' and ')}, which the page's stop.cpp defines for itself, to say where a null pointer is used: give ${pageNames.length === 1 ? 'it' : 'them'} another name`
         : '';
     // The C++ library the page compiles with is built without exceptions: it has no __cxa_throw.
     const thrown = exceptions
@@ -273,10 +274,11 @@ export function exitedRun(stdout, stderr, status, program) {
 }
 
 // Why WebAssembly stopped a program, from the engine's words for the trap (each engine has its
-// own) and where the program's stack pointer then stood: below 0, the stack, which starts at the
-// bottom of memory, had run out. 'stack', 'abort', 'bounds', or '' for another fault.
+// own) and where the program's stack pointer then stood: in the first page or below 0, the stack,
+// which grows down to the bottom of memory, had run out. 'stack', 'abort', 'bounds', or '' for
+// another fault.
 export function crashCause(fault, stackPointer) {
-    if (stackPointer < 0 || /call stack|too much recursion/i.test(fault)) {
+    if ((stackPointer !== null && stackPointer < nullZone) || /call stack|too much recursion/i.test(fault)) {
         return 'stack';
     }
     if (/unreachable/i.test(fault)) {
@@ -301,17 +303,21 @@ const nullUses = [
     'calls a member function through',
     'constructs an object at',
 ];
-function nullWords({ file, line, access, outOfMemory }, memoryLimit) {
-    const at = `line ${line}${file === 'main.cpp' ? '' : ` of ${file}`}`;
+function nullWords({ file, line, access, outOfMemory, address }, memoryLimit) {
     const use = `${nullUses[access] ?? 'uses'} a null pointer`;
+    // Found by guard.js, which knows the address but not the line: a volatile pointer's, say.
+    if (line === undefined) {
+        return `It crashed: it ${use}, at address ${address}, where no object lies. Natively that is a segmentation fault; here the page's check of each address read or written ended it.`;
+    }
+    const at = `line ${line}${file === 'main.cpp' ? '' : ` of ${file}`}`;
     return outOfMemory
         ? `It ran out of memory: past the ${memoryLimit / 2 ** 20} MiB a program may have here, an allocation handed back a null pointer, and ${at} ${use}. Natively that is a segmentation fault; here the compiler's check of the pointer ended it.`
         : `It crashed: ${at} ${use}, which points to no object. Natively that is a segmentation fault; here the compiler's check of the pointer ended it.`;
 }
 
 // An edited program's run, as the editor has it: ran is { stdout, stderr, status, end: 'exited',
-// 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory', 'crashed', 'null' or
-// 'refused', fault, stackPointer, where, taken, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
+// 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory', 'crashed', 'null',
+// 'refused' or 'unguarded', fault, stackPointer, where, taken, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
 // words. For anything but 'exited' there is nothing to explain. (The keys are quoted for closure,
 // which would rename them.)
 export function describeRun(ran, program, limits) {
@@ -336,12 +342,17 @@ export function describeRun(ran, program, limits) {
         ],
         'crashed': () => [
             'none: it crashed',
-            `It crashed: ${crashWords[crashCause(ran.fault, ran.stackPointer)]} (WebAssembly: ${ran.fault}).`,
+            // (guard.js's find of the stack in the first page comes with no words of WebAssembly's)
+            `It crashed: ${crashWords[crashCause(ran.fault, ran.stackPointer)]}${ran.fault ? ` (WebAssembly: ${ran.fault}).` : ''}`,
         ],
         'null': () => ['none: it crashed', nullWords(ran.where, limits.memoryLimit)],
         'refused': () => [
             'none: it was not run',
-            `It was not run: main.cpp defines ${ran.taken.join(' and ')}, which the page's stop.cpp needs for itself, to stop a program that runs too long. Give ${ran.taken.length === 1 ? 'it' : 'them'} another name.`,
+            `It was not run: main.cpp defines ${ran.taken.join(' and ')}, which the page's stop.cpp needs for itself, to say when a program runs out of memory. Give ${ran.taken.length === 1 ? 'it' : 'them'} another name.`,
+        ],
+        'unguarded': () => [
+            'none: it was not run',
+            `It was not run: the page could not add its checks to its WebAssembly (${ran.fault}).`,
         ],
     };
     const [status, ending] = endings[ran.end]();

@@ -1,13 +1,17 @@
 // Runs a learner's program, in a worker of its own. The program sees only what WASI gives it
 // here: no arguments, no environment, an empty standard input, and standard output and error,
 // whose bytes go to the page as text as they are written, up to a limit, where the program is
-// stopped. stop.cpp has it ask pointer_stride.running every so often, which stops it once it has
+// stopped. guard.js has it ask pointer_stride.running every so often, which stops it once it has
 // run past its time limit: a browser that cannot end this worker's WebAssembly from outside
-// (WebKit) would otherwise let a loop run on after the page has ended the worker. It has new call
-// pointer_stride.out_of_memory where the memory the build allows (--max-memory) is used up, and
-// the compiler's check of a pointer call pointer_stride.null_pointer where it is null.
+// (WebKit) would otherwise let a loop run on after the page has ended the worker; and it has
+// each read and write call pointer_stride.null_address where the address is a null pointer's.
+// stop.cpp has new call pointer_stride.out_of_memory where the memory the build allows
+// (--max-memory) is used up, and the compiler's check of a pointer call
+// pointer_stride.null_pointer where it is null.
 //
 // Its messages are declared in messages.js.
+import { guarded } from './guard.js';
+import { nullZone } from './limits.js';
 import { endedMessage, outputMessage, startedMessage } from './messages.js';
 import { ConsoleStdout, File, OpenFile, WASI } from './shim/index.js';
 
@@ -15,6 +19,7 @@ class Cut extends Error {}
 class Stopped extends Error {}
 class OutOfMemory extends Error {}
 class NullPointer extends Error {}
+class StackEnd extends Error {}
 
 onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
     // What the program writes goes to the page in batches, every 50 ms at most: one message a
@@ -72,14 +77,31 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
         error.where = { file: name, line, access, outOfMemory: Boolean(outOfMemory) };
         throw error;
     };
-    const hooks = { running, out_of_memory: outOfMemory, null_pointer: nullPointer };
+    // guard.js's: how the address was used (0, read; 1, written) and the address. Where the stack
+    // has come down into the first page itself, it is the stack that ran out.
+    const nullAddress = (access, address) => {
+        const stack = instance.exports['__stack_pointer'].value;
+        if (stack < nullZone) {
+            throw new StackEnd();
+        }
+        const error = new NullPointer();
+        error.where = { access, address };
+        throw error;
+    };
+    const hooks = { running, out_of_memory: outOfMemory, null_pointer: nullPointer, null_address: nullAddress };
     // Imported wherever the program runs at all; null_pointer only where a check may call it.
-    const needed = ['running', 'out_of_memory'];
+    const needed = ['out_of_memory'];
     try {
         // stop.cpp calls each hook by its C name, __pointer_stride_ and the hook's: a program that
-        // defines one itself takes the page's place, so that the program could not be stopped, and
-        // it does not import the hook.
-        const module = await WebAssembly.compile(wasm);
+        // defines one itself takes the page's place, so that the page could not say why the
+        // program ended, and it does not import the hook.
+        let module;
+        try {
+            module = await WebAssembly.compile(guarded(wasm));
+        } catch (error) {
+            ended('unguarded', null, String(error.message || error));
+            return;
+        }
         const imported = WebAssembly.Module.imports(module).filter((entry) => entry.module === 'pointer_stride');
         const taken = needed.filter((name) => !imported.some((entry) => entry.name === name));
         if (taken.length) {
@@ -108,6 +130,8 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
             ended('memory');
         } else if (error instanceof NullPointer) {
             ended('null', null, '', null, [], error.where);
+        } else if (error instanceof StackEnd) {
+            ended('crashed', null, '', instance.exports['__stack_pointer'].value);
         } else {
             const stack = instance?.exports['__stack_pointer'];
             ended('crashed', null, String(error.message || error), stack ? stack.value : null);

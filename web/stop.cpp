@@ -1,18 +1,12 @@
-// Compiled beside main.cpp on the hosted page, so that the page can end a program and say why.
-// -fsanitize-coverage=trace-pc,no-prune has the compiler call __sanitizer_cov_trace_pc at every
-// branch of the program (and -flto has the linker build it in there), so a program that runs past
-// its time limit is stopped wherever it is: every so often it asks the page
-// (pointer_stride.running), which ends it then. Ending its worker
-// from outside is not enough: some browsers cannot stop a worker's WebAssembly in the middle of a
-// loop. And new, which without exceptions would abort once the memory limit is reached, tells the
-// page instead (pointer_stride.out_of_memory), so that the page can say so. The names here are
-// the implementation's (two underscores), so that a program's own running() stays its own; one
-// that defines them anyway would take the place of the page's, and is not run (run.js).
+// Compiled beside main.cpp on the hosted page, so that the page can say why a program ended where
+// natively it would have crashed. Its names are the implementation's (two underscores), so that
+// a program's own names stay its own; one that defines them anyway would take the place of the
+// page's, and is not run (run.js). The page's stop, which no program can take out, is added to
+// the linked program's WebAssembly (guard.js).
 #include <cerrno>
 #include <new>
 
 extern "C" {
-[[clang::import_module("pointer_stride"), clang::import_name("running")]] void __pointer_stride_running();
 [[clang::import_module("pointer_stride"), clang::import_name("out_of_memory")]] void __pointer_stride_out_of_memory();
 
 [[clang::import_module("pointer_stride"), clang::import_name("null_pointer")]] void __pointer_stride_null_pointer(
@@ -35,23 +29,16 @@ struct Check {
     unsigned char alignment;
     unsigned char access;
 };
-[[clang::no_sanitize("coverage", "null")]] [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(
-    const Check* check, void*)
+[[clang::no_sanitize("null")]] [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(const Check* check, void*)
 {
     // A malloc that finds no more memory hands back a null pointer, and says why in errno.
     __pointer_stride_null_pointer(check->where.file, check->where.line, check->access, errno == ENOMEM);
     __builtin_trap();
 }
-
-[[clang::no_sanitize("coverage")]] void __sanitizer_cov_trace_pc()
-{
-    static unsigned branches = 0;
-    if (++branches % 65536 == 0) {
-        __pointer_stride_running();
-    }
-}
 }
 
+// new, which without exceptions would abort once the memory limit (--max-memory) is reached, tells
+// the page instead, so that the page can say so.
 [[gnu::constructor]] static void tell_of_memory()
 {
     std::set_new_handler(__pointer_stride_out_of_memory);

@@ -5,10 +5,11 @@
 // the entries and returns cost a compile with <iostream> nearly twice its time, and a loop is all
 // that can run without end (a recursion overflows the stack). Each call is counted
 // (stoppable.wat), and one in 65,536 goes on into JavaScript. An instruction this does not know
-// fails the build, naming it.
+// (web/wasm-read.js reads them, for the learner's program too) fails the build, naming it.
 // Usage: node stoppable.mjs LOGGED.wasm OUTPUT.wasm
 import { readFileSync, writeFileSync } from 'node:fs';
 import { argv, exit } from 'node:process';
+import { readInstruction } from '../../web/wasm-read.js';
 
 const [input, output] = argv.slice(2);
 const bytes = readFileSync(input);
@@ -73,19 +74,6 @@ if (logger < 0 || code < 0) {
     fail('no import env.log_execution, or no code');
 }
 
-// How many LEB128 numbers follow each opcode, where it is not none; the 0xFC opcodes' by their
-// second byte. br_table and a typed select have a count first.
-const immediates = new Map([
-    ...[0x02, 0x03, 0x04, 0x0c, 0x0d, 0x10, 0x12, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x3f, 0x40, 0x41, 0x42]
-        .concat([0xd0, 0xd2])
-        .map((op) => [op, 1]),
-    [0x11, 2],
-    [0x13, 2],
-    ...Array.from({ length: 0x3e - 0x28 + 1 }, (_, n) => [0x28 + n, 2]),
-]);
-const none = (op) => [0x00, 0x01, 0x05, 0x0b, 0x0f, 0x1a, 0x1b, 0xd1].includes(op) || (op >= 0x45 && op <= 0xc4);
-const prefixed = [0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 1, 1];
-
 const patched = Buffer.from(bytes);
 let kept = 0;
 let cleared = 0;
@@ -100,33 +88,22 @@ for (let count = leb(); count > 0; --count) {
     let [before, last, lastAt] = [-1, -1, -1];
     while (at < end) {
         const start = at;
-        const op = bytes[at++];
-        if (op === 0x10 && last === 0x41) {
-            if (leb() === logger) {
-                if (before === 0x03) {
-                    ++kept;
-                } else {
-                    patched.fill(0x01, lastAt, at);
-                    ++cleared;
-                }
-            }
-        } else if (immediates.has(op)) {
-            lebs(immediates.get(op));
-        } else if (op === 0x0e) {
-            lebs(leb() + 1);
-        } else if (op === 0x1c) {
-            at += leb();
-        } else if (op === 0x43 || op === 0x44) {
-            at += op === 0x43 ? 4 : 8;
-        } else if (op === 0xfc) {
-            const second = leb();
-            if (second >= prefixed.length) {
-                fail(`the instruction 0xfc ${second}, at byte ${start}`);
-            }
-            lebs(prefixed[second]);
-        } else if (!none(op)) {
-            fail(`the instruction 0x${op.toString(16)}, at byte ${start}`);
+        let instruction;
+        try {
+            instruction = readInstruction(bytes, at);
+        } catch (error) {
+            fail(error.message);
         }
+        const { op, args } = instruction;
+        if (op === 0x10 && last === 0x41 && args[0] === logger) {
+            if (before === 0x03) {
+                ++kept;
+            } else {
+                patched.fill(0x01, lastAt, instruction.end);
+                ++cleared;
+            }
+        }
+        at = instruction.end;
         [before, last, lastAt] = [last, op, start];
     }
     if (at !== end) {

@@ -552,7 +552,7 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
         [
             "a name of the page's stop.cpp, defined in main.cpp too; one defined in main.cpp and a library",
             [
-                'wasm-ld: error: duplicate symbol: __sanitizer_cov_trace_pc',
+                'wasm-ld: error: duplicate symbol: __ubsan_handle_type_mismatch_v1_abort',
                 '>>> defined in /tmp/main-62bf3f.o',
                 '>>> defined in /tmp/stop-a6b4e4.o',
                 'wasm-ld: error: duplicate symbol: puts',
@@ -560,8 +560,8 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
                 '>>> defined in /lib/libc.a(puts.o)',
                 'clang++: error: linker command failed',
             ].join('\n'),
-            { error: 2, warning: 0, lines: [], pageNames: ['__sanitizer_cov_trace_pc'] },
-            "2 errors; main.cpp defines __sanitizer_cov_trace_pc, which the page's stop.cpp defines for itself, to stop a program that runs too long: give it another name",
+            { error: 2, warning: 0, lines: [], pageNames: ['__ubsan_handle_type_mismatch_v1_abort'] },
+            "2 errors; main.cpp defines __ubsan_handle_type_mismatch_v1_abort, which the page's stop.cpp defines for itself, to say where a null pointer is used: give it another name",
         ],
         [
             "an error in a library's header, placed where main.cpp led there",
@@ -691,10 +691,34 @@ test('describeRun says how a run ended, and explains only a whole table it can f
             '',
         ],
         [
-            { stdout: '', end: 'refused', taken: ['__pointer_stride_running'] },
+            { stdout: '', end: 'null', where: { access: 1, address: 8 } },
+            arrays,
+            'none: it crashed',
+            'It crashed: it writes through a null pointer, at address 8, where no object lies.',
+            false,
+            '',
+        ],
+        [
+            { stdout: '', end: 'crashed', fault: '', stackPointer: 1200 },
+            arrays,
+            'none: it crashed',
+            'It crashed: its stack overflowed: a function called itself, or others, too deep; does a recursion never end?',
+            false,
+            '',
+        ],
+        [
+            { stdout: '', end: 'refused', taken: ['__pointer_stride_out_of_memory'] },
             arrays,
             'none: it was not run',
-            'It was not run: main.cpp defines __pointer_stride_running, which the page',
+            'It was not run: main.cpp defines __pointer_stride_out_of_memory, which the page',
+            false,
+            '',
+        ],
+        [
+            { stdout: '', end: 'unguarded', fault: 'the instruction 0xfd, at byte 900' },
+            arrays,
+            'none: it was not run',
+            'It was not run: the page could not add its checks to its WebAssembly (the instruction 0xfd, at byte 900).',
             false,
             '',
         ],
@@ -726,7 +750,7 @@ test('describeRun says how a run ended, and explains only a whole table it can f
     assert.equal(built.status, '0');
 });
 
-test("crashCause reads each engine's words for a trap, and a stack pointer below memory", () => {
+test("crashCause reads each engine's words for a trap, and a stack pointer in the first page or below", () => {
     const cases = [
         // [fault, stack pointer, cause]: Chromium's, Firefox's and WebKit's words
         ['memory access out of bounds', -16, 'stack'],
@@ -735,7 +759,9 @@ test("crashCause reads each engine's words for a trap, and a stack pointer below
         ['Maximum call stack size exceeded', 60000, 'stack'],
         ['too much recursion', null, 'stack'],
         ['memory access out of bounds', 65536, 'bounds'],
-        ['index out of bounds', 1024, 'bounds'],
+        ['index out of bounds', 8192, 'bounds'],
+        // guard.js's find, the stack come down into the first page
+        ['', 4000, 'stack'],
         ["Out of bounds memory access (evaluating 'instance.exports._start()')", 65000, 'bounds'],
         ['unreachable', 65536, 'abort'],
         ['unreachable executed', 65536, 'abort'],

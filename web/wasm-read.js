@@ -1,0 +1,67 @@
+// Reads WebAssembly's binary form: numbers, and the extent of each instruction, for guard.js (the
+// learner's program) and cmake/web/stoppable.mjs (Clang's). Pure functions.
+
+// How many LEB128 numbers follow each opcode, where it is not none; the 0xFC opcodes' by their
+// second byte. br_table and a typed select have a count first.
+const immediates = new Map([
+    ...[0x02, 0x03, 0x04, 0x0c, 0x0d, 0x10, 0x12, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x3f, 0x40, 0x41, 0x42]
+        .concat([0xd0, 0xd2])
+        .map((op) => [op, 1]),
+    [0x11, 2],
+    [0x13, 2],
+    ...Array.from({ length: 0x3e - 0x28 + 1 }, (_, n) => [0x28 + n, 2]),
+]);
+const none = (op) => [0x00, 0x01, 0x05, 0x0b, 0x0f, 0x1a, 0x1b, 0xd1].includes(op) || (op >= 0x45 && op <= 0xc4);
+const prefixed = [0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 1, 1];
+
+// A LEB128 number at bytes[at], and where it ends; signed or not, as only unsigned ones are used.
+export function readNumber(bytes, at) {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+        if (at >= bytes.length) {
+            throw new Error('a number runs past the end');
+        }
+        const byte = bytes[at++];
+        value += (byte & 0x7f) * 2 ** shift;
+        if (!(byte & 0x80)) {
+            return [value, at];
+        }
+    }
+}
+
+// The instruction at bytes[at]: its opcode (and, after 0xFC, the second), its numbers, and where
+// it ends. One this does not know is thrown, named.
+export function readInstruction(bytes, at) {
+    const start = at;
+    const op = bytes[at++];
+    let sub = -1;
+    let count = 0;
+    const args = [];
+    const read = () => {
+        let value;
+        [value, at] = readNumber(bytes, at);
+        args.push(value);
+        return value;
+    };
+    if (immediates.has(op)) {
+        count = immediates.get(op);
+    } else if (op === 0x0e) {
+        count = read() + 1;
+    } else if (op === 0x1c) {
+        at += read();
+    } else if (op === 0x43 || op === 0x44) {
+        at += op === 0x43 ? 4 : 8;
+    } else if (op === 0xfc) {
+        [sub, at] = readNumber(bytes, at);
+        if (sub >= prefixed.length) {
+            throw new Error(`the instruction 0xfc ${sub}, at byte ${start}`);
+        }
+        count = prefixed[sub];
+    } else if (!none(op)) {
+        throw new Error(`the instruction 0x${op.toString(16)}, at byte ${start}`);
+    }
+    for (let n = 0; n < count; ++n) {
+        read();
+    }
+    return { op, sub, args, end: at };
+}
