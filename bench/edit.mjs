@@ -5,8 +5,8 @@
 // end, once the page has said what the table shows, the compiler's fetch included: in three
 // pressed at once, in three 10 seconds after the editor was opened; then five edits in the same
 // page (warm: the compiler fetched and started), and three of a program with <iostream>, each
-// beside the same file compiled and linked by the native clang++ with the same flags (but the
-// coverage flag that stop.cpp needs, and WebAssembly's linker flags); then a return visit, twice:
+// beside the same file compiled and linked by the native clang++ with the same flags (but
+// WebAssembly's linker flags); then a return visit, twice:
 // the page in a new tab, and in the browser started again on the same profile, with all it kept,
 // each pressed as its first visit was.
 // Prints the bytes the first visit and run fetched (as stored and as sent), the medians and each
@@ -119,18 +119,10 @@ for (let run = 0; run < 3 * waits.length; ++run) {
     const tab = await browser.newPage();
     await tab.goto(server.url, { waitUntil: 'load' });
     // The page's flags, those before the file names, with the warnings its first run of Clang
-    // asks for; the coverage flag (stop.cpp's branch hook) and -flto, which builds that hook in,
-    // are left out, as a native program has nothing to call, and so are WebAssembly's linker flags.
+    // asks for; WebAssembly's linker flags are left out.
     const words = (id) => tab.evaluate((id) => document.getElementById(id).textContent.trim().split(/\s+/), id);
     flags ??= [
-        ...(await words('command')).filter(
-            (word) =>
-                word.startsWith('-') &&
-                !word.startsWith('-fsanitize-coverage') &&
-                word !== '-flto' &&
-                !word.startsWith('-Wl,') &&
-                word !== '-o',
-        ),
+        ...(await words('command')).filter((word) => word.startsWith('-') && !word.startsWith('-Wl,') && word !== '-o'),
         ...(await words('facts-command')).filter((word) => /^-W(?!l,)/.test(word)),
     ];
     await tab.evaluate(() => document.getElementById('edit').click());

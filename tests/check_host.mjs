@@ -332,8 +332,10 @@ const cases = [
         `extern "C" void __pointer_stride_out_of_memory()\n{\n}\n${mainBody('    std::puts("run");')}`,
         (shown) =>
             shown.state.startsWith(
-                "It was not run: main.cpp defines __pointer_stride_out_of_memory, which the page's stop.cpp needs for itself, to say when a program runs out of memory.",
-            ) && shown.status === 'none: it was not run',
+                "It was not run: main.cpp defines __pointer_stride_out_of_memory (line 1), which the page's stop.cpp needs for itself, to say when a program runs out of memory.",
+            ) &&
+            shown.status === 'none: it was not run' &&
+            same(shown.boldLines, ['1']),
     ],
     [
         "a program that defines the function the compiler's null check calls",

@@ -7,7 +7,7 @@
 import { compilerFor } from './compiler.js';
 import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from './limits.js';
 import { broughtBack, keptBefore, linkFragment, linkedSource } from './link.js';
-import { bytesWord, describeRun, diagnosticWords, readDiagnostics } from './model.js';
+import { bytesWord, describeRun, diagnosticWords, endingLines, readDiagnostics } from './model.js';
 import { render, showDeclared, showExplained, showPrinted } from './render.js';
 import { run } from './runner.js';
 import { earlier, keys, store, storeEarlier, stored } from './storage.js';
@@ -268,6 +268,7 @@ compileButton.addEventListener('click', async () => {
             return;
         }
         state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, program, true);
+        showLines(new Set([...read.lines, ...endingLines(ran, program)]));
     } finally {
         busy(false);
         if (current()) {

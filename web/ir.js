@@ -99,21 +99,44 @@ function types({ field, quoted, node, list }) {
     return { describe, shape };
 }
 
+// main.cpp's file, which may be more than one node, named from the folder of the compile or not.
+function sourceFile(ir, { field, quoted, node }) {
+    const unit = node(/^!llvm\.dbg\.cu = !\{(!\d+)/m.exec(ir)?.[1]);
+    const fileName = (ref) => {
+        const [name, folder] = ['filename', 'directory'].map((key) => quoted(field(node(ref), key)));
+        return name?.startsWith('/') ? name : `${folder}/${name}`;
+    };
+    return { file: fileName(field(unit, 'file')), fileName };
+}
+
+// The functions main.cpp defines: [{ name, line }], by the name the linker knows (the mangled one
+// for C++'s, the C name for an extern "C" one), so that the page can say where main.cpp defines a
+// name it needs for itself.
+export function readDefined(ir, meta = metadata(ir)) {
+    const { nodes, field, quoted } = meta;
+    const { file, fileName } = sourceFile(ir, meta);
+    return [...nodes.values()]
+        .filter(
+            (node) =>
+                node.kind === 'DISubprogram' &&
+                /DISPFlagDefinition/.test(field(node, 'spFlags') ?? '') &&
+                fileName(field(node, 'file')) === file,
+        )
+        .map((node) => ({
+            name: quoted(field(node, 'linkageName') ?? field(node, 'name')),
+            line: Number(field(node, 'line')),
+        }));
+}
+
 // The arrays main.cpp declares: [{ name, line, count, type, size, pointee }] in the order of the
 // source, where type is the element's type as the compiler names it, or null where it has no
 // plain name; size its sizeof in bytes; and pointee, for an element that is a pointer, the type
 // it points to ('' where that has no plain name), or null. An array of arrays is one array of
 // count elements, each an array.
 export function readArrays(ir, meta = metadata(ir)) {
-    const { nodes, field, quoted, node } = meta;
+    const { nodes, field, quoted } = meta;
     const { describe, shape } = types(meta);
-    const unit = node(/^!llvm\.dbg\.cu = !\{(!\d+)/m.exec(ir)?.[1]);
-    // main.cpp, which may be more than one node, named from the folder of the compile or not.
-    const fileName = (ref) => {
-        const [name, folder] = ['filename', 'directory'].map((key) => quoted(field(node(ref), key)));
-        return name?.startsWith('/') ? name : `${folder}/${name}`;
-    };
-    const file = fileName(field(unit, 'file'));
+    const { file, fileName } = sourceFile(ir, meta);
     const arrays = [];
     for (const variable of nodes.values()) {
         // A parameter is a pointer, whatever its declaration says; a string literal has no name.
@@ -670,8 +693,8 @@ function isStdout(operand, local, facts) {
     return Boolean(def && /^load .*@stdout\b/.test(def.text));
 }
 
-// Both at once, for one read of the IR: { arrays, prints }.
+// All at once, for one read of the IR: { arrays, prints, defined }.
 export function readProgram(ir) {
     const meta = metadata(ir);
-    return { arrays: readArrays(ir, meta), prints: readPrints(ir, meta) };
+    return { arrays: readArrays(ir, meta), prints: readPrints(ir, meta), defined: readDefined(ir, meta) };
 }

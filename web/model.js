@@ -315,6 +315,13 @@ function nullWords({ file, line, access, outOfMemory, address }, memoryLimit) {
         : `It crashed: ${at} ${use}, which points to no object. Natively that is a segmentation fault; here the compiler's check of the pointer ended it.`;
 }
 
+// The line where main.cpp defines a function of that name, by the compiler's record, or null.
+const definedAt = (name, program) => program?.defined?.find((one) => one.name === name)?.line ?? null;
+
+// The lines of main.cpp that a run's ending names: where it defines a name the page needs.
+export const endingLines = (ran, program) =>
+    ran.end === 'refused' ? ran.taken.map((name) => definedAt(name, program)).filter(Boolean) : [];
+
 // An edited program's run, as the editor has it: ran is { stdout, stderr, status, end: 'exited',
 // 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory', 'crashed', 'null',
 // 'refused' or 'unguarded', fault, stackPointer, where, taken, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
@@ -346,10 +353,16 @@ export function describeRun(ran, program, limits) {
             `It crashed: ${crashWords[crashCause(ran.fault, ran.stackPointer)]}${ran.fault ? ` (WebAssembly: ${ran.fault}).` : ''}`,
         ],
         'null': () => ['none: it crashed', nullWords(ran.where, limits.memoryLimit)],
-        'refused': () => [
-            'none: it was not run',
-            `It was not run: main.cpp defines ${ran.taken.join(' and ')}, which the page's stop.cpp needs for itself, to say when a program runs out of memory. Give ${ran.taken.length === 1 ? 'it' : 'them'} another name.`,
-        ],
+        'refused': () => {
+            const named = ran.taken.map((name) => {
+                const line = definedAt(name, program);
+                return line ? `${name} (line ${line})` : name;
+            });
+            return [
+                'none: it was not run',
+                `It was not run: main.cpp defines ${named.join(' and ')}, which the page's stop.cpp needs for itself, to say when a program runs out of memory. Give ${named.length === 1 ? 'it' : 'them'} another name.`,
+            ];
+        },
         'unguarded': () => [
             'none: it was not run',
             `It was not run: the page could not add its checks to its WebAssembly (${ran.fault}).`,

@@ -708,9 +708,17 @@ test('describeRun says how a run ended, and explains only a whole table it can f
         ],
         [
             { stdout: '', end: 'refused', taken: ['__pointer_stride_out_of_memory'] },
-            arrays,
+            { ...arrays, defined: [{ name: 'main', line: 5 }] },
             'none: it was not run',
             'It was not run: main.cpp defines __pointer_stride_out_of_memory, which the page',
+            false,
+            '',
+        ],
+        [
+            { stdout: '', end: 'refused', taken: ['__pointer_stride_out_of_memory'] },
+            { ...arrays, defined: [{ name: '__pointer_stride_out_of_memory', line: 3 }] },
+            'none: it was not run',
+            'It was not run: main.cpp defines __pointer_stride_out_of_memory (line 3), which the page',
             false,
             '',
         ],
