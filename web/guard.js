@@ -138,37 +138,42 @@ export function guarded(program) {
     ];
     const entered = countDown(number(count), 0x23, 0x24);
 
-    // An instruction's bytes, its function index moved where it has one.
-    const copied = (at, instruction) => {
-        const { op, args, end } = instruction;
-        return op === 0x10 || op === 0x12 || op === 0xd2
-            ? [op, ...number(moved(args[0]))]
-            : [...wasm.subarray(at, end)];
-    };
+    // A constant expression, written with its function index moved where it has one; where it
+    // ends.
     const expression = (at) => {
-        const out = [];
         for (;;) {
             const instruction = readInstruction(wasm, at);
-            out.push(...copied(at, instruction));
-            at = instruction.end;
-            if (instruction.op === 0x0b) {
-                return [out, at];
+            const { op, args, end } = instruction;
+            out.put(op === 0xd2 ? [op, ...number(moved(args[0]))] : wasm.subarray(at, end));
+            at = end;
+            if (op === 0x0b) {
+                return at;
             }
         }
     };
+
+    // What the module becomes, written as it is read; and each function's code, written apart
+    // first, as whether it calls or loops decides what comes before it.
+    const out = writer(wasm.length * 2);
+    const code = writer(1 << 16);
+    // The guards' snippets, by what decides them, made once.
+    const made = new Map();
+    const once = (key, make) => made.get(key) ?? made.set(key, make()).get(key);
 
     const body = (at, end, type) => {
         let groups;
         [groups, at] = readNumber(wasm, at);
         let locals = types[type].parameters;
-        const declared = [];
+        const declared = at;
         for (let group = 0; group < groups; ++group) {
-            const start = at;
             let many;
             [many, at] = readNumber(wasm, at);
             locals += many;
-            declared.push(...wasm.subarray(start, ++at));
+            ++at;
         }
+        out.put(number(groups + 4));
+        out.put(wasm.subarray(declared, at));
+        out.put([4, i32, 1, i64, 1, f32, 1, f64]);
         // The guards' own locals, after the function's: an address, and the other two operands of
         // a store (what it writes, by type) or of memory.copy and memory.fill; and loops' turns.
         const [address, other, length, turns, wide, single, double] = [0, 1, 2, 3, 4, 5, 6].map((n) =>
@@ -182,7 +187,14 @@ export function guarded(program) {
             ...[0x41, kind, 0x20, ...address, 0x41, ...signed(offset), 0x6a],
             ...[0x10, ...number(nullAddress), 0x00, 0x0b, 0x20, ...address],
         ];
-        const code = [];
+        const key = `${locals}:`;
+        code.reset();
+        let from = at;
+        const insert = (to, bytes, next = to) => {
+            code.put(wasm.subarray(from, to));
+            code.put(bytes);
+            from = next;
+        };
         let calls = false;
         let loops = false;
         while (at < end) {
@@ -191,138 +203,177 @@ export function guarded(program) {
             const offset = args[1];
             calls ||= (op === 0x10 && args[0] >= importedFunctions) || (op >= 0x11 && op <= 0x13);
             if (op >= 0x28 && op <= 0x35 && offset < nullZone) {
-                code.push(...checked(offset, 0));
+                insert(
+                    at,
+                    once(key + offset, () => checked(offset, 0)),
+                );
             } else if (op >= 0x36 && op <= 0x3e && offset < nullZone) {
-                const value = valued[stored[op - 0x36]];
-                code.push(0x21, ...value, ...checked(offset, 1), 0x20, ...value);
+                insert(
+                    at,
+                    once(`${key}${op}:${offset}`, () => {
+                        const value = valued[stored[op - 0x36]];
+                        return [0x21, ...value, ...checked(offset, 1), 0x20, ...value];
+                    }),
+                );
             } else if (op === 0xfc && (sub === 10 || sub === 11)) {
                 // memory.copy (to, from, length) and memory.fill (to, byte, length), checked where
                 // the length is not 0; a copy from the first page reads there.
-                code.push(0x21, ...length, 0x21, ...other, ...below(address, 0x22));
-                code.push(...(sub === 10 ? [...below(other), 0x72] : []));
-                code.push(0x20, ...length, 0x41, 0, 0x47, 0x71, 0x04, 0x40);
-                code.push(0x41, 1, 0x41, 0, ...below(address), 0x1b);
-                code.push(0x20, ...address, 0x20, ...other, ...below(address), 0x1b);
-                code.push(0x10, ...number(nullAddress), 0x00, 0x0b);
-                code.push(0x20, ...address, 0x20, ...other, 0x20, ...length);
-            }
-            code.push(...copied(at, instruction));
-            if (op === 0x03) {
-                code.push(...countDown(turns, 0x20, 0x21));
+                insert(at, [
+                    ...[0x21, ...length, 0x21, ...other, ...below(address, 0x22)],
+                    ...(sub === 10 ? [...below(other), 0x72] : []),
+                    ...[0x20, ...length, 0x41, 0, 0x47, 0x71, 0x04, 0x40],
+                    ...[0x41, 1, 0x41, 0, ...below(address), 0x1b],
+                    ...[0x20, ...address, 0x20, ...other, ...below(address), 0x1b],
+                    ...[0x10, ...number(nullAddress), 0x00, 0x0b],
+                    ...[0x20, ...address, 0x20, ...other, 0x20, ...length],
+                ]);
+            } else if (op === 0x10 || op === 0x12 || op === 0xd2) {
+                insert(at, [op, ...number(moved(args[0]))], instruction.end);
+            } else if (op === 0x03) {
+                insert(
+                    instruction.end,
+                    once(`${key}loop`, () => countDown(turns, 0x20, 0x21)),
+                );
                 loops = true;
             }
             at = instruction.end;
         }
-        return [
-            ...[...number(groups + 4), ...declared, 4, i32, 1, i64, 1, f32, 1, f64],
-            ...(calls ? entered : []),
-            ...(loops ? [0x41, ...signed(countsPerCall), 0x21, ...turns] : []),
-            ...code,
-        ];
+        code.put(wasm.subarray(from, end));
+        out.put(calls ? entered : []);
+        out.put(loops ? [0x41, ...signed(countsPerCall), 0x21, ...turns] : []);
+        out.put(code.bytes());
     };
 
     // Sections are read as they stand and written again where they change.
-    const chunks = [wasm.subarray(0, 8)];
-    const put = (id, content) => chunks.push([id, ...number(content.length)], content);
-    const rewritten = (start, each, extra = []) => {
-        const items = vectorOf({ start }, each);
-        return [...number(items.length + extra.length), ...items.flatMap((item) => item.out), ...extra.flat()];
+    out.put(wasm.subarray(0, 8));
+    const rewrite = (id, write) => {
+        out.put([id]);
+        const sized = out.size();
+        write();
+        sized();
+    };
+    // A vector's items as they stand, and more after them.
+    const added = (start, end, count, more) => {
+        const [, at] = readNumber(wasm, start);
+        out.put(number(count));
+        out.put(wasm.subarray(at, end));
+        out.put(more);
+    };
+    // A vector whose items are each written anew.
+    const rewritten = (start, each) => {
+        const [count, at] = readNumber(wasm, start);
+        out.put(number(count));
+        for (let n = 0, next = at; n < count; ++n) {
+            next = each(next, n);
+        }
     };
     for (const { id, start, end, whole } of sections) {
         if (id === 1) {
-            const [, at] = readNumber(wasm, start);
-            put(id, [
-                ...number(types.length + 2),
-                ...wasm.subarray(at, end),
-                ...[0x60, 0, 0],
-                ...[0x60, 2, i32, i32, 0],
-            ]);
+            rewrite(id, () => added(start, end, types.length + 2, [0x60, 0, 0, 0x60, 2, i32, i32, 0]));
         } else if (id === 2) {
-            const [imports, at] = readNumber(wasm, start);
-            put(id, [
-                ...number(imports + 2),
-                ...wasm.subarray(at, end),
-                ...[...named('pointer_stride'), ...named('running'), 0, ...number(runningType)],
-                ...[...named('pointer_stride'), ...named('null_address'), 0, ...number(nullType)],
-            ]);
+            const imports = readNumber(wasm, start)[0];
+            rewrite(id, () =>
+                added(start, end, imports + 2, [
+                    ...[...named('pointer_stride'), ...named('running'), 0, ...number(runningType)],
+                    ...[...named('pointer_stride'), ...named('null_address'), 0, ...number(nullType)],
+                ]),
+            );
         } else if (id === 6) {
-            const [, at] = readNumber(wasm, start);
-            put(id, [
-                ...number(definedGlobals + 1),
-                ...wasm.subarray(at, end),
-                i32,
-                1,
-                0x41,
-                ...signed(countsPerCall),
-                0x0b,
-            ]);
+            rewrite(id, () => added(start, end, definedGlobals + 1, [i32, 1, 0x41, ...signed(countsPerCall), 0x0b]));
         } else if (id === 7) {
-            put(
-                id,
-                rewritten(start, (item, at) => {
+            rewrite(id, () =>
+                rewritten(start, (at) => {
                     const [length, after] = readNumber(wasm, at);
                     const kind = wasm[after + length];
                     const [index, next] = readNumber(wasm, after + length + 1);
-                    item.out = [...wasm.subarray(at, after + length + 1), ...number(kind === 0 ? moved(index) : index)];
+                    out.put(wasm.subarray(at, after + length + 1));
+                    out.put(number(kind === 0 ? moved(index) : index));
                     return next;
                 }),
             );
         } else if (id === 8) {
-            put(id, number(moved(readNumber(wasm, start)[0])));
+            rewrite(id, () => out.put(number(moved(readNumber(wasm, start)[0]))));
         } else if (id === 9) {
-            put(id, rewritten(start, element));
+            rewrite(id, () => rewritten(start, element));
         } else if (id === 10) {
-            let n = 0;
-            put(
-                id,
-                rewritten(start, (item, at) => {
-                    const [size, after] = readNumber(wasm, at);
-                    const bytes = body(after, after + size, functionTypes[importedFunctions + n++]);
-                    item.out = [...number(bytes.length), ...bytes];
-                    return after + size;
+            rewrite(id, () =>
+                rewritten(start, (at, n) => {
+                    const [length, after] = readNumber(wasm, at);
+                    const sized = out.size();
+                    body(after, after + length, functionTypes[importedFunctions + n]);
+                    sized();
+                    return after + length;
                 }),
             );
         } else if (!(id === 0 && customName(wasm, start) === 'name')) {
             // (The functions' names are by index, which has moved: they are left out.)
-            chunks.push(whole);
+            out.put(whole);
         }
     }
-    const guardedBytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-    let at = 0;
-    for (const chunk of chunks) {
-        guardedBytes.set(chunk, at);
-        at += chunk.length;
-    }
-    return guardedBytes;
+    return out.bytes().slice();
 
     // An element segment (its flags say which parts it has), its functions' indices moved.
-    function element(item, at) {
+    function element(at) {
         let flags;
         [flags, at] = readNumber(wasm, at);
-        item.out = [...number(flags)];
+        out.put(number(flags));
         if (flags & 2 && !(flags & 1)) {
             const [, next] = readNumber(wasm, at);
-            item.out.push(...wasm.subarray(at, next));
+            out.put(wasm.subarray(at, next));
             at = next;
         }
         if (!(flags & 1)) {
-            const [offset, next] = expression(at);
-            item.out.push(...offset);
-            at = next;
+            at = expression(at);
         }
         if (flags & 3) {
-            item.out.push(wasm[at++]);
+            out.put([wasm[at++]]);
         }
         let many;
         [many, at] = readNumber(wasm, at);
-        item.out.push(...number(many));
+        out.put(number(many));
         for (; many > 0; --many) {
-            const [each, next] = flags & 4 ? expression(at) : readNumber(wasm, at);
-            item.out.push(...(flags & 4 ? each : number(moved(each))));
-            at = next;
+            if (flags & 4) {
+                at = expression(at);
+            } else {
+                const [index, next] = readNumber(wasm, at);
+                out.put(number(moved(index)));
+                at = next;
+            }
         }
         return at;
     }
+}
+
+// A growing array of bytes. size() sets five bytes aside for a number to come, and hands back
+// what writes there the count of bytes put since (a LEB128 number may be written wider than it
+// needs, as WebAssembly reads it).
+function writer(capacity) {
+    let bytes = new Uint8Array(capacity);
+    let length = 0;
+    const put = (part) => {
+        if (length + part.length > bytes.length) {
+            const larger = new Uint8Array(2 * (length + part.length));
+            larger.set(bytes.subarray(0, length));
+            bytes = larger;
+        }
+        bytes.set(part, length);
+        length += part.length;
+    };
+    const size = () => {
+        put([0x80, 0x80, 0x80, 0x80, 0]);
+        const at = length;
+        return () => {
+            for (let n = 0, value = length - at; n < 5; ++n, value = Math.floor(value / 128)) {
+                bytes[at - 5 + n] = (value % 128) | (n < 4 ? 0x80 : 0);
+            }
+        };
+    };
+    return {
+        put,
+        size,
+        reset: () => (length = 0),
+        bytes: () => bytes.subarray(0, length),
+    };
 }
 
 // The sections' order in a module, by id (0, a custom one, may stand anywhere).
@@ -355,8 +406,13 @@ function withSections(wasm, ids) {
         at = place;
     }
     parts.push(wasm.subarray(at));
+    return joined(parts);
+}
+
+// Arrays of bytes, one after another.
+function joined(parts) {
     const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-    parts.reduce((offset, part) => (whole.set(part, offset), offset + part.length), 0);
+    parts.reduce((at, part) => (whole.set(part, at), at + part.length), 0);
     return whole;
 }
 
