@@ -1,14 +1,15 @@
-// Measures the page against its floor: the same page with its table as static text, made from
+// Measures the page against its floors: the same page with its table as static text, made from
 // the page itself once it has run, with the program (its WebAssembly, and Emscripten's runtime,
-// which holds the page's own script) taken out, so the two differ only in running the program.
-// Both are served alone on 127.0.0.1 and opened in headless Chromium 20 times each, in turn; for
+// which holds the page's own script) taken out, so the two differ only in running the program;
+// and the page as sent with only its table filled in and the program taken out.
+// Each is served alone on 127.0.0.1 and opened in headless Chromium 20 times, in turn; for
 // each, load-to-table is the time from the start of navigation to the moment the table's five
 // lines are in the document. For a page, script-to-table is the time from the moment its
 // WebAssembly is in the document, just before the runtime runs, to that same moment: the
 // program's own cost, with far less noise. Prints the sizes (raw and gzipped) and the medians, and
-// fails unless the page is at most 36 KiB and its median load at most 1.3 times the floor's.
+// fails unless the page is at most 36 KiB and its median load at most 1.3 times each floor's.
 // Other pages named after the first (earlier builds, say) are loaded in the same turns and
-// measured against the same floor, so that one run compares them; the targets are the first's.
+// measured against the same floors, so that one run compares them; the targets are the first's.
 // Usage: node bench/page.mjs [PAGE.html [OTHER.html...]] (build/web/pointer-stride.html by
 // default; CHROMIUM names the browser, chromium on PATH by default; needs npm ci)
 import { readFileSync } from 'node:fs';
@@ -41,16 +42,23 @@ if (!chromiumPath()) {
 }
 const browser = await puppeteer.launch({ executablePath: chromiumPath(), args: chromiumFlags });
 
-// The floor: what the page shows once it has run, without the program.
+// The floors: what the page shows once it has run, without the program; and the page as sent with
+// only its table filled in, without the program, and so without what its script adds (the words
+// and the picture), which parses and lays out sooner.
 {
     const tab = await browser.newPage();
     await tab.goto(`${base}/page0.html`, { waitUntil: 'load' });
-    const html = await tab.evaluate(() => {
-        document.getElementById('program-wasm').remove();
-        document.getElementById('program-runtime').remove();
-        return `<!doctype html>\n${document.documentElement.outerHTML}`;
+    const [shown, table] = await tab.evaluate(async () => {
+        const sent = new DOMParser().parseFromString(await (await fetch(location.href)).text(), 'text/html');
+        for (const page of [document, sent]) {
+            page.getElementById('program-wasm').remove();
+            page.getElementById('program-runtime').remove();
+        }
+        sent.getElementById('table').textContent = document.getElementById('table').textContent;
+        return [document, sent].map((page) => `<!doctype html>\n${page.documentElement.outerHTML}`);
     });
-    files['/floor.html'] = Buffer.from(html);
+    files['/floor.html'] = Buffer.from(shown);
+    files['/table.html'] = Buffer.from(table);
     await tab.close();
 }
 
@@ -77,7 +85,11 @@ async function loadToTable(path) {
     return at;
 }
 
-const measured = [...pages, { name: 'floor', path: '/floor.html' }];
+const floors = [
+    { name: 'floor', path: '/floor.html' },
+    { name: 'table only', path: '/table.html' },
+];
+const measured = [...pages, ...floors];
 const times = Object.fromEntries(measured.map(({ path }) => [path, []]));
 const scriptTimes = Object.fromEntries(measured.map(({ path }) => [path, []]));
 for (let run = 0; run < runs; ++run) {
@@ -102,7 +114,7 @@ for (const { name, path } of measured) {
             `${Math.max(...t).toFixed(1)}) in ${t.length} runs`,
     );
     const s = scriptTimes[path];
-    if (path !== '/floor.html') {
+    if (!floors.some((floor) => floor.path === path)) {
         console.log(
             `${''.padEnd(width)} script-to-table median ${median(s).toFixed(2)} ms (${Math.min(...s).toFixed(
                 2,
@@ -110,16 +122,17 @@ for (const { name, path } of measured) {
         );
     }
 }
-const ratio = (path) => median(times[path]) / median(times['/floor.html']);
+const ratio = (path, floor) => median(times[path]) / median(times[floor.path]);
 for (const { name, path } of pages.slice(1)) {
-    console.log(`ratio ${ratio(path).toFixed(2)} for ${name}`);
+    console.log(`ratio ${floors.map((floor) => ratio(path, floor).toFixed(2)).join(' and ')} for ${name}`);
 }
 const size = pages[0].bytes.length;
+const ratios = floors.map((floor) => ratio('/page0.html', floor));
 console.log(
-    `ratio ${ratio('/page0.html').toFixed(2)} (target at most 1.30); page ${size} bytes ` +
-        `(target at most ${pageBudget})`,
+    `ratio ${ratios.map((each, n) => `${each.toFixed(2)} to the ${floors[n].name}`).join(', ')} (target at most ` +
+        `1.30 to each); page ${size} bytes (target at most ${pageBudget})`,
 );
-if (ratio('/page0.html') > 1.3 || size > pageBudget) {
+if (ratios.some((each) => each > 1.3) || size > pageBudget) {
     console.log('target missed');
     exit(1);
 }

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { readArrays, readPrints, readProgram } from '../../web/ir.js';
+import { readArrays, readDefined, readPrints, readProgram } from '../../web/ir.js';
 import {
     crashCause,
     declaredParts,
@@ -486,6 +486,20 @@ test('readProgram of an edited page: its two columns, and its output buffer no l
             [
                 ['shorts', 'short', 2, [line('short shorts'), line('first_short = '), line('short_n = ')]],
                 ['chars', 'char', 1, [line('char chars'), line('first_char = '), line('char_n = ')]],
+            ],
+            fixture,
+        );
+    }
+});
+
+test("readDefined names the functions main.cpp defines, by the linker's name, with their lines", () => {
+    for (const fixture of ['prints.ll', 'prints-typed.ll']) {
+        const ir = readFileSync(new URL(`fixtures/${fixture}`, import.meta.url), 'utf8');
+        assert.deepEqual(
+            readDefined(ir).sort((a, b) => a.line - b.line),
+            [
+                { name: '_ZL14from_parameterPKs', line: 17 },
+                { name: 'main', line: 22 },
             ],
             fixture,
         );
