@@ -14,7 +14,15 @@ import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
 import { test } from 'node:test';
 import { linkFragment } from '../web/link.js';
-import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from '../web/limits.js';
+import {
+    compileLimit,
+    compileMemoryLimit,
+    memoryLimit,
+    messageLimit,
+    outputLimit,
+    sourceLimit,
+    timeLimit,
+} from '../web/limits.js';
 import { cpuIn, enginePath, start } from './browser/browsers.mjs';
 import { at, axeFindings, check, failAfter, same, skipped } from './browser/checks.mjs';
 import { runEdit, serve } from './browser/serve.mjs';
@@ -699,11 +707,13 @@ const bombs = [
     [
         'a template that instantiates without end',
         'template <int N, int M> struct Tree\n{\n    static const int leaves = Tree<N - 1, 2 * M>::leaves + Tree<N - 1, 2 * M + 1>::leaves;\n};\ntemplate <int M> struct Tree<0, M>\n{\n    static const int leaves = 1;\n};\nint main()\n{\n    return Tree<25, 0>::leaves;\n}\n',
-        // Ended by the page's limit, or, on a fast machine, by Clang's running out of memory first,
-        // which the page says too.
+        // Ended by Clang's running out of the memory it may have, or, on a slow machine, by the
+        // page's time limit first, which the page says too.
         (shown) =>
             (shown.state.includes(`Clang was still at work after ${compileLimit} seconds, so it was stopped`) ||
-                shown.state.includes('Clang stopped short in this browser')) &&
+                shown.state.includes(
+                    `Clang used all the ${compileMemoryLimit / 2 ** 30} GiB of memory it may have here, so it was stopped`,
+                )) &&
             shown.seconds < compileLimit + 10,
     ],
     [

@@ -94,7 +94,9 @@ async function compiled(source, command, stop) {
         if (error.files) {
             postMessage({ type: compiledMessage, diagnostics: said, cut: room < 0, wasm: null });
         } else {
-            postMessage({ type: failedMessage, reason: String(error.message || error) });
+            // Clang's own words where its memory (held to compileMemoryLimit) ran out.
+            const memory = /^LLVM ERROR: out of memory/m.test(said);
+            postMessage({ type: failedMessage, reason: String(error.message || error), memory });
         }
     }
 }

@@ -1,7 +1,7 @@
 // The hosted page's compiler, as the editor asks for it: Clang in a worker (compile.js), and a
 // second, the recorder, for what the compiler records of a program; the service worker that keeps
 // them for use offline. It says how a compile went in words; the page itself is edit.js's.
-import { compileLimit } from './limits.js';
+import { compileLimit, compileMemoryLimit } from './limits.js';
 import {
     compileMessage,
     compiledMessage,
@@ -185,7 +185,11 @@ export function compilerFor({ commands, version, built }) {
                         }
                         settle({ ...data, program, endFacts });
                     } else if (data.type === failedMessage) {
-                        halt(`Clang stopped short in this browser (${data.reason}); Compile and run tries again.`);
+                        halt(
+                            data.memory
+                                ? `Clang used all the ${compileMemoryLimit / 2 ** 30} GiB of memory it may have here, so it was stopped: does a template or an #include repeat without end?`
+                                : `Clang stopped short in this browser (${data.reason}); Compile and run tries again.`,
+                        );
                     } else if (data.type === unfetchedMessage) {
                         halt(`the compiler could not be fetched (${data.reason}); ${kept}`);
                     }

@@ -5,7 +5,15 @@
 // they say or print is cut at a limit and only ever shown as text, and nothing they do loses the
 // edit, which the browser keeps (storage.js), and a link can carry (link.js).
 import { compilerFor } from './compiler.js';
-import { compileLimit, memoryLimit, messageLimit, outputLimit, sourceLimit, timeLimit } from './limits.js';
+import {
+    compileLimit,
+    compileMemoryLimit,
+    memoryLimit,
+    messageLimit,
+    outputLimit,
+    sourceLimit,
+    timeLimit,
+} from './limits.js';
 import { broughtBack, keptBefore, linkFragment, linkedSource } from './link.js';
 import { bytesWord, describeRun, diagnosticWords, endingLines, readDiagnostics } from './model.js';
 import { render, showDeclared, showExplained, showPrinted } from './render.js';
@@ -26,6 +34,7 @@ byId('time-limit').textContent = `${timeLimit} seconds`;
 byId('output-limit').textContent = kib(outputLimit);
 byId('memory-limit').textContent = `${memoryLimit / 2 ** 20} MiB`;
 byId('compile-limit').textContent = `${compileLimit} seconds`;
+byId('compile-memory-limit').textContent = `${compileMemoryLimit / 2 ** 30} GiB`;
 byId('source-limit').textContent = kib(sourceLimit);
 byId('message-limit').textContent = kib(messageLimit);
 // Without WebAssembly the page already says what it needs, and there is nothing to compile for.

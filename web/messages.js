@@ -17,8 +17,8 @@ export const unfetchedMessage = 'unfetched'; // { reason }: they could not (trie
 export const compilingMessage = 'compiling'; // for a command, Clang has started: the limit counts
 export const compiledMessage = 'compiled'; // { diagnostics, cut, wasm }: what Clang said, up to
 // messageLimit bytes (cut if it said more), and the program, or null
-export const failedMessage = 'failed'; // { reason }: Clang could not run to its end here (the
-// engine out of memory for it, say); a new worker may
+export const failedMessage = 'failed'; // { reason, memory }: Clang could not run to its end here
+// (memory: it used all the memory it may have, compileMemoryLimit); a new worker may
 export const factsMessage = 'facts'; // { program }: for facts, what the compiler recorded of what
 // the program prints (readProgram's, ir.js), or null where Clang could not say
 

@@ -1,11 +1,12 @@
 # Prepares the hosted page's compiler, from npm's @yowasp/clang: its script (its progress count
 # rewritten by loader.mjs, so that an engine may keep the code it compiles) and WebAssembly (made
-# stoppable in WebKit by binaryen and stoppable.mjs, its count handed in by the loader), its
+# stoppable in WebKit by binaryen and stoppable.mjs, its count handed in by the loader, and its
+# memory held to MEMORY_LIMIT bytes), its
 # resources trimmed to what compiling C++ needs (trim.mjs), and a .gz beside each large file,
 # which a server may send in its place. The slow step of the web build, so it has a folder of its
 # own, remade only when the lock file or one of these steps changes.
 # Usage: cmake -DMODULES=node_modules -DOUTPUT=folder -DNODE=node -DGZIP=gzip -DWASM_OPT=wasm-opt
-#   -DWASM_AS=wasm-as -P compiler.cmake
+#   -DWASM_AS=wasm-as -DMEMORY_LIMIT=bytes -P compiler.cmake
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT}/clang)
 file(GLOB compiler ${MODULES}/@yowasp/clang/gen/*.wasm)
@@ -17,7 +18,7 @@ execute_process(COMMAND ${WASM_OPT} --log-execution --pass-arg=log-execution@env
         -o ${OUTPUT}/logged.wasm
     COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/stoppable.mjs ${OUTPUT}/logged.wasm
-        ${OUTPUT}/clang/llvm.core.wasm
+        ${OUTPUT}/clang/llvm.core.wasm ${MEMORY_LIMIT}
     OUTPUT_VARIABLE stoppable COMMAND_ERROR_IS_FATAL ANY)
 string(STRIP "${stoppable}" stoppable)
 message(STATUS "Compiler made stoppable: ${stoppable}")

@@ -6,12 +6,15 @@
 // that can run without end (a recursion overflows the stack). Each call is counted
 // (stoppable.wat), and one in 65,536 goes on into JavaScript. An instruction this does not know
 // (web/wasm-read.js reads them, for the learner's program too) fails the build, naming it.
-// Usage: node stoppable.mjs LOGGED.wasm OUTPUT.wasm
+// It also sets the most memory Clang may grow to, MEMORY bytes: a template without end would
+// otherwise grow each of the page's two Clangs to gigabytes in the minute of its time limit, under
+// which WebKitGTK's page has crashed.
+// Usage: node stoppable.mjs LOGGED.wasm OUTPUT.wasm MEMORY
 import { readFileSync, writeFileSync } from 'node:fs';
 import { argv, exit } from 'node:process';
 import { readInstruction } from '../../web/wasm-read.js';
 
-const [input, output] = argv.slice(2);
+const [input, output, memory] = argv.slice(2);
 const bytes = readFileSync(input);
 let at = 8;
 // A LEB128 number, signed or not: what it is matters only for function indices.
@@ -40,13 +43,20 @@ function fail(why) {
     exit(1);
 }
 
-// The function index of env.log_execution, and where the code section starts.
+// The function index of env.log_execution, where the code section starts, and where the memory's
+// most is written and how wide.
 let logger = -1;
 let code = -1;
+let most = null;
 while (at < bytes.length) {
     const id = bytes[at++];
     const end = leb() + at;
-    if (id === 2) {
+    if (id === 5 && leb() === 1 && bytes[at++] & 1) {
+        leb();
+        const start = at;
+        leb();
+        most = { start, width: at - start };
+    } else if (id === 2) {
         let functions = 0;
         for (let count = leb(); count > 0; --count) {
             const imported = `${name()}.${name()}`;
@@ -70,8 +80,8 @@ while (at < bytes.length) {
     }
     at = end;
 }
-if (logger < 0 || code < 0) {
-    fail('no import env.log_execution, or no code');
+if (logger < 0 || code < 0 || !most) {
+    fail('no import env.log_execution, no code, or no one memory with a most');
 }
 
 const patched = Buffer.from(bytes);
@@ -113,5 +123,13 @@ for (let count = leb(); count > 0; --count) {
 if (kept === 0) {
     fail("no loop's call is a loop's first instruction, as binaryen puts it");
 }
+// In pages of 64 KiB, written as wide as it was (a LEB128 number may be wider than it needs).
+let pages = Number(memory) / 65536;
+if (!Number.isInteger(pages) || pages < 1 || pages >= 2 ** (7 * most.width)) {
+    fail(`a memory of ${memory} bytes, which is no count of pages that fits in ${most.width} bytes`);
+}
+for (let n = 0; n < most.width; ++n, pages = Math.floor(pages / 128)) {
+    patched[most.start + n] = (pages % 128) | (n < most.width - 1 ? 0x80 : 0);
+}
 writeFileSync(output, patched);
-console.log(`kept the calls at ${kept} loops, made ${cleared} others nops`);
+console.log(`kept the calls at ${kept} loops, made ${cleared} others nops, memory at most ${memory} bytes`);

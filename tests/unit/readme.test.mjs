@@ -6,7 +6,8 @@ import { test } from 'node:test';
 import * as limits from '../../web/limits.js';
 import { oldest } from '../browser/versions.mjs';
 
-const { compileLimit, memoryLimit, messageLimit, outputLimit, pageBudget, sourceLimit, timeLimit } = limits;
+const { compileLimit, compileMemoryLimit, memoryLimit, messageLimit, outputLimit, pageBudget, sourceLimit, timeLimit } =
+    limits;
 
 const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8').replace(/\s+/g, ' ');
 
@@ -16,7 +17,8 @@ const stated = [
     [/prints more than (\d+) KiB is cut/, outputLimit / 1024],
     [/one file of at most (\d+) KiB/, pageBudget / 1024],
     [/asks for more than (\d+) MiB of memory/, memoryLimit / 2 ** 20],
-    [/has (\d+) seconds for each of its runs/, compileLimit],
+    [/has (\d+) seconds and \d+ GiB of memory for each of its runs/, compileLimit],
+    [/has \d+ seconds and (\d+) GiB of memory for each of its runs/, compileMemoryLimit / 2 ** 30],
     [/for a `main.cpp` of up to (\d+) KiB/, sourceLimit / 1024],
     [/what it says is cut after (\d+) KiB/, messageLimit / 1024],
     [/up to (\d+) KiB of it\)/, sourceLimit / 1024],

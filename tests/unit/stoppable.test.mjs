@@ -1,6 +1,7 @@
 // Clang made stoppable (cmake/web/stoppable.mjs), on a module of a loop, a call and a return that
 // binaryen instruments as the build does: what is left calls the count once at each turn of a loop
-// and nowhere else, and computes what it did; an instruction it does not know fails, named.
+// and nowhere else, and computes what it did, and its memory grows no further than the limit
+// given; an instruction it does not know, or a limit that does not fit, fails, named.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -14,7 +15,7 @@ const stoppable = new URL('../../cmake/web/stoppable.mjs', import.meta.url).path
 
 // The text assembled, logged as the build logs Clang, and made stoppable: the status and what
 // stoppable.mjs said, and the module.
-function made(text, features = []) {
+function made(text, features = [], memory = 2 * 65536) {
     const [source, logged, output] = ['module.wat', 'logged.wasm', 'stoppable.wasm'].map((name) => join(folder, name));
     writeFileSync(source, text);
     execFileSync('wasm-as', [...features, source, '-o', join(folder, 'module.wasm')]);
@@ -26,12 +27,15 @@ function made(text, features = []) {
         '-o',
         logged,
     ]);
-    const run = spawnSync('node', [stoppable, logged, output], { encoding: 'utf8' });
+    const run = spawnSync('node', [stoppable, logged, output, String(memory)], { encoding: 'utf8' });
     return { status: run.status, said: run.stdout + run.stderr, module: run.status === 0 && readFileSync(output) };
 }
 
 test('only the loops call the count, once a turn, and the module computes as before', () => {
     const { status, said, module } = made(`(module
+  (memory (export "memory") 1 65536)
+  (func (export "grow") (param $pages i32) (result i32)
+    (memory.grow (local.get $pages)))
   (func $leaf (result i32)
     (return (i32.const 7)))
   (func (export "run") (param $turns i32) (result i32)
@@ -49,11 +53,23 @@ test('only the loops call the count, once a turn, and the module computes as bef
     });
     assert.equal(exports.run(1000), 1007);
     assert.equal(calls, 1000);
+    assert.equal(exports.grow(2), -1, 'memory grown past the limit');
+    assert.equal(exports.grow(1), 1, 'memory grown to the limit');
+});
+
+test('a memory limit that is no count of pages, or too wide for where the most is written, fails', () => {
+    const module = '(module\n  (memory 1 65536)\n  (func (loop)))\n';
+    for (const memory of [65536 * 2 ** 21, 1000]) {
+        const { status, said } = made(module, [], memory);
+        assert.equal(status, 1, said);
+        assert.match(said, new RegExp(`a memory of ${memory} bytes, which is no count of pages that fits in 3 bytes`));
+    }
 });
 
 test('an instruction it does not know fails, naming it', () => {
     const { status, said } = made(
         `(module
+  (memory 1 2)
   (func (export "run") (result i32)
     (loop $again)
     (i32x4.extract_lane 0 (v128.const i32x4 1 2 3 4))))
