@@ -2,15 +2,18 @@
 // (10^8 additions, an array summed through a pointer, a walk down a linked list, 10^8 calls of a
 // function), each compiled by the hosted folder's Clang with the command the page shows and
 // guarded as the page runs it (guard.js: the stop's counts and the address checks), the same
-// unguarded (the compiler's null-pointer check only), and with neither; then each run seven times
-// under Node's WASI, the three in turn, with the page's hooks. Prints the medians and each
-// against the last as a ratio.
-// Usage: node bench/checks.mjs [FOLDER] (build/web/pointer-stride-*-web-host by default)
+// unguarded (the compiler's null-pointer check only), and with neither; then each run seven times,
+// the three in turn, with the page's hooks, under Node's WASI or in the browser ENGINE names
+// (chromium, firefox or webkit). Prints the medians and each against the last as a ratio.
+// Usage: [ENGINE=firefox] node bench/checks.mjs [FOLDER] (build/web/pointer-stride-*-web-host by
+// default; needs npm ci for an engine)
 import { openSync, readFileSync, readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { argv } from 'node:process';
+import { argv, env } from 'node:process';
 import { WASI } from 'node:wasi';
+import { start } from '../tests/browser/browsers.mjs';
 import { median } from '../tests/browser/checks.mjs';
+import { serve } from '../tests/browser/serve.mjs';
 
 const folder = resolve(
     argv[2] ??
@@ -108,37 +111,80 @@ async function compiled(words, source) {
     return files['main.wasm'];
 }
 
-// One run, in milliseconds, what it prints thrown away.
+// Each of the modules run in turn, rounds times, what it prints thrown away: the times of each,
+// in milliseconds. Under Node's WASI; or where ENGINE names one, in that browser, in a page of the
+// folder, under the WASI shim the page runs programs under.
+const rounds = 7;
+const hooks = { running() {}, out_of_memory() {}, null_pointer() {}, null_address() {} };
 const discarded = openSync('/dev/null', 'w');
-async function timed(module) {
-    const wasi = new WASI({ version: 'preview1', returnOnExit: true, stdout: discarded });
-    const hooks = { running() {}, out_of_memory() {}, null_pointer() {}, null_address() {} };
-    const instance = await WebAssembly.instantiate(module, {
-        wasi_snapshot_preview1: wasi.wasiImport,
-        pointer_stride: hooks,
-    });
-    const start = performance.now();
-    wasi.start(instance);
-    return performance.now() - start;
+async function timedInNode(modules) {
+    const compiledModules = Object.entries(modules).map(([how, bytes]) => [how, new WebAssembly.Module(bytes)]);
+    const times = Object.fromEntries(compiledModules.map(([how]) => [how, []]));
+    for (let round = 0; round < rounds; ++round) {
+        for (const [how, module] of compiledModules) {
+            const wasi = new WASI({ version: 'preview1', returnOnExit: true, stdout: discarded });
+            const instance = await WebAssembly.instantiate(module, {
+                wasi_snapshot_preview1: wasi.wasiImport,
+                pointer_stride: hooks,
+            });
+            const start = performance.now();
+            wasi.start(instance);
+            times[how].push(performance.now() - start);
+        }
+    }
+    return times;
 }
 
+const engineName = env.ENGINE || null;
+const server = engineName ? await serve(folder) : null;
+const engine = server ? await start(engineName, server.url) : null;
+const tab = engine ? await engine.open({ name: 'desktop', width: 1280, height: 900 }) : null;
+const timedInEngine = (modules) =>
+    tab.evaluate(
+        async (texts, rounds) => {
+            const { ConsoleStdout, File, OpenFile, WASI } = await import(new URL('shim/index.js', location.href));
+            const hooks = { running() {}, out_of_memory() {}, null_pointer() {}, null_address() {} };
+            const compiledModules = await Promise.all(
+                Object.entries(texts).map(async ([how, text]) => [
+                    how,
+                    await WebAssembly.compile(Uint8Array.from(atob(text), (c) => c.charCodeAt(0))),
+                ]),
+            );
+            const times = Object.fromEntries(compiledModules.map(([how]) => [how, []]));
+            for (let round = 0; round < rounds; ++round) {
+                for (const [how, module] of compiledModules) {
+                    const quiet = () => new ConsoleStdout(() => {});
+                    const wasi = new WASI([], [], [new OpenFile(new File([])), quiet(), quiet()]);
+                    const instance = await WebAssembly.instantiate(module, {
+                        wasi_snapshot_preview1: wasi.wasiImport,
+                        pointer_stride: hooks,
+                    });
+                    const start = performance.now();
+                    wasi.start(instance);
+                    times[how].push(performance.now() - start);
+                }
+            }
+            return times;
+        },
+        Object.fromEntries(Object.entries(modules).map(([how, bytes]) => [how, Buffer.from(bytes).toString('base64')])),
+        rounds,
+    );
+
+console.log(`in ${engineName ?? `Node ${process.version}`}, medians of ${rounds} runs each:`);
 for (const [name, source] of Object.entries(programs)) {
     const checked = await compiled(command, source);
     const modules = {
-        'as the page runs it': new WebAssembly.Module(guarded(checked)),
-        'unguarded': new WebAssembly.Module(checked),
-        'neither': new WebAssembly.Module(await compiled(unchecked, source)),
+        'as the page runs it': guarded(checked),
+        'unguarded': checked,
+        'neither': await compiled(unchecked, source),
     };
-    const times = Object.fromEntries(Object.keys(modules).map((how) => [how, []]));
-    for (let round = 0; round < 7; ++round) {
-        for (const [how, module] of Object.entries(modules)) {
-            times[how].push(await timed(module));
-        }
-    }
+    const times = await (engine ? timedInEngine(modules) : timedInNode(modules));
     const floor = median(times.neither);
     console.log(name);
-    for (const [how, each] of Object.entries(times)) {
-        const middle = median(each);
+    for (const how of Object.keys(modules)) {
+        const middle = median(times[how]);
         console.log(`  ${how}: ${middle.toFixed(0)} ms, ${(middle / floor).toFixed(2)} times`);
     }
 }
+await engine?.close();
+await server?.close();
