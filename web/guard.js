@@ -11,7 +11,7 @@
 //   it leaves out volatile pointers and the library's code.
 // A pure function: run.js guards the program before it compiles it.
 import { nullZone } from './limits.js';
-import { readInstruction, readNumber } from './wasm-read.js';
+import { readInstruction, readNumber, simdMemory } from './wasm-read.js';
 
 export const countsPerCall = 65536; // counts of loops' turns and entries for each call of running
 
@@ -43,6 +43,7 @@ const i32 = 0x7f;
 const i64 = 0x7e;
 const f32 = 0x7d;
 const f64 = 0x7c;
+const v128 = 0x7b;
 // What each store writes, by opcode from 0x36.
 const stored = [i32, i64, f32, f64, i32, i32, i64, i64, i64];
 
@@ -171,15 +172,15 @@ export function guarded(program) {
             locals += many;
             ++at;
         }
-        out.put(number(groups + 4));
-        out.put(wasm.subarray(declared, at));
-        out.put([4, i32, 1, i64, 1, f32, 1, f64]);
+        const declaredEnd = at;
         // The guards' own locals, after the function's: an address, and the other two operands of
-        // a store (what it writes, by type) or of memory.copy and memory.fill; and loops' turns.
-        const [address, other, length, turns, wide, single, double] = [0, 1, 2, 3, 4, 5, 6].map((n) =>
+        // a store (what it writes, by type) or of memory.copy and memory.fill; loops' turns; and,
+        // where the function reads or writes SIMD's v128, one of those.
+        const [address, other, length, turns, wide, single, double, vector] = [0, 1, 2, 3, 4, 5, 6, 7].map((n) =>
             number(locals + n),
         );
-        const valued = { [i32]: other, [i64]: wide, [f32]: single, [f64]: double };
+        const valued = { [i32]: other, [i64]: wide, [f32]: single, [f64]: double, [v128]: vector };
+        let vectors = false;
         // A local (got, or set and kept, 0x22), against the first page.
         const below = (local, how = 0x20) => [how, ...local, 0x41, ...signed(nullZone), 0x49];
         const checked = (offset, kind) => [
@@ -215,6 +216,29 @@ export function guarded(program) {
                         return [0x21, ...value, ...checked(offset, 1), 0x20, ...value];
                     }),
                 );
+            } else if (op === 0xfd && simdMemory.loads.includes(sub) && offset < nullZone) {
+                insert(
+                    at,
+                    once(key + offset, () => checked(offset, 0)),
+                );
+            } else if (
+                op === 0xfd &&
+                (sub === simdMemory.store || simdMemory.lanes.includes(sub)) &&
+                offset < nullZone
+            ) {
+                // A v128 as well as the address: one lane loaded into it, or it (or a lane) stored.
+                const kind = simdMemory.laneLoads.includes(sub) ? 0 : 1;
+                insert(
+                    at,
+                    once(`${key}v${kind}:${offset}`, () => [
+                        0x21,
+                        ...vector,
+                        ...checked(offset, kind),
+                        0x20,
+                        ...vector,
+                    ]),
+                );
+                vectors = true;
             } else if (op === 0xfc && (sub === 10 || sub === 11)) {
                 // memory.copy (to, from, length) and memory.fill (to, byte, length), checked where
                 // the length is not 0; a copy from the first page reads there.
@@ -239,6 +263,9 @@ export function guarded(program) {
             at = instruction.end;
         }
         code.put(wasm.subarray(from, end));
+        out.put(number(groups + (vectors ? 5 : 4)));
+        out.put(wasm.subarray(declared, declaredEnd));
+        out.put([4, i32, 1, i64, 1, f32, 1, f64, ...(vectors ? [1, v128] : [])]);
         out.put(calls ? entered : []);
         out.put(loops ? [0x41, ...signed(countsPerCall), 0x21, ...turns] : []);
         out.put(code.bytes());

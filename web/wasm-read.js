@@ -13,6 +13,16 @@ const immediates = new Map([
 ]);
 const none = (op) => [0x00, 0x01, 0x05, 0x0b, 0x0f, 0x1a, 0x1b, 0xd1].includes(op) || (op >= 0x45 && op <= 0xc4);
 const prefixed = [0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 1, 1];
+// The 0xFD (SIMD) opcodes that read or write memory (a memarg: alignment and offset), by their
+// second number, those of one lane with a lane's byte after it; and what else they have.
+export const simdMemory = {
+    loads: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 92, 93],
+    store: 11,
+    lanes: [84, 85, 86, 87, 88, 89, 90, 91],
+    laneLoads: [84, 85, 86, 87],
+};
+const simdBytes = (sub) => (sub === 12 || sub === 13 ? 16 : sub >= 21 && sub <= 34 ? 1 : 0);
+const simdLast = 0x113; // relaxed SIMD's last
 
 // A LEB128 number at bytes[at], and where it ends; signed or not, as only unsigned ones are used.
 export function readNumber(bytes, at) {
@@ -29,8 +39,8 @@ export function readNumber(bytes, at) {
     }
 }
 
-// The instruction at bytes[at]: its opcode (and, after 0xFC, the second), its numbers, and where
-// it ends. One this does not know is thrown, named.
+// The instruction at bytes[at]: its opcode (and, after 0xFC or 0xFD, the second), its numbers, and
+// where it ends. One this does not know is thrown, named.
 export function readInstruction(bytes, at) {
     const start = at;
     const op = bytes[at++];
@@ -57,11 +67,22 @@ export function readInstruction(bytes, at) {
             throw new Error(`the instruction 0xfc ${sub}, at byte ${start}`);
         }
         count = prefixed[sub];
+    } else if (op === 0xfd) {
+        [sub, at] = readNumber(bytes, at);
+        if (sub > simdLast) {
+            throw new Error(`the instruction 0xfd ${sub}, at byte ${start}`);
+        }
+        const memory = simdMemory.loads.includes(sub) || sub === simdMemory.store || simdMemory.lanes.includes(sub);
+        count = memory ? 2 : 0;
+        at += simdBytes(sub);
     } else if (!none(op)) {
         throw new Error(`the instruction 0x${op.toString(16)}, at byte ${start}`);
     }
     for (let n = 0; n < count; ++n) {
         read();
+    }
+    if (op === 0xfd && simdMemory.lanes.includes(sub)) {
+        at += 1;
     }
     return { op, sub, args, end: at };
 }

@@ -1,7 +1,8 @@
 // The page's guards on a learner's program (web/guard.js), on modules assembled by binaryen: the
 // count calls running once in countsPerCall turns of a loop or entries of a function that calls
 // another, and nowhere else; each read and write in the first page calls null_address with how
-// and where, and nothing else does; what the module computes and whom it calls is as before.
+// and where (SIMD's too), and nothing else does; what the module computes and whom it calls is as
+// before; an instruction it does not know is thrown.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -82,7 +83,8 @@ test('the count calls running once in countsPerCall loop turns or entries of a f
     }
 });
 
-const memory = assembled(`(module
+const memory = assembled(
+    `(module
   (memory 1)
   (func (export "load32") (param $p i32) (result i32) (i32.load (local.get $p)))
   (func (export "load32at8") (param $p i32) (result i32) (i32.load offset=8 (local.get $p)))
@@ -93,8 +95,15 @@ const memory = assembled(`(module
   (func (export "store8") (param $p i32) (i32.store8 (local.get $p) (i32.const 300)))
   (func (export "fill") (param $p i32) (param $n i32) (memory.fill (local.get $p) (i32.const 9) (local.get $n)))
   (func (export "copyTo") (param $p i32) (memory.copy (local.get $p) (i32.const 5000) (i32.const 4)))
-  (func (export "copyFrom") (param $p i32) (memory.copy (i32.const 6000) (local.get $p) (i32.const 4))))
-`);
+  (func (export "copyFrom") (param $p i32) (memory.copy (i32.const 6000) (local.get $p) (i32.const 4)))
+  (func (export "loadVector") (param $p i32) (result i32) (i32x4.extract_lane 1 (v128.load (local.get $p))))
+  (func (export "storeVector") (param $p i32) (v128.store offset=16 (local.get $p) (v128.const i32x4 5 6 7 8)))
+  (func (export "loadLane") (param $p i32) (result i32)
+    (i32x4.extract_lane 2 (v128.load32_lane 2 (local.get $p) (v128.const i32x4 0 0 0 0))))
+  (func (export "storeLane") (param $p i32) (v128.store8_lane 3 (local.get $p) (v128.const i8x16 0 0 0 9 0 0 0 0 0 0 0 0 0 0 0 0))))
+`,
+    ['--enable-bulk-memory', '--enable-simd'],
+);
 
 test('each read and write in the first page calls null_address, with how and where, and no other', () => {
     const cases = [
@@ -116,6 +125,11 @@ test('each read and write in the first page calls null_address, with how and whe
         ['copyTo', [12], { access: 1, address: 12 }],
         ['copyTo', [7000], null],
         ['copyFrom', [20], { access: 0, address: 20 }],
+        ['loadVector', [0], { access: 0, address: 0 }],
+        ['storeVector', [0], { access: 1, address: 16 }],
+        ['storeVector', [nullZone], null],
+        ['loadLane', [8], { access: 0, address: 8 }],
+        ['storeLane', [4], { access: 1, address: 4 }],
     ];
     for (const [name, args, expected] of cases) {
         const { exports, called } = instance(memory);
@@ -136,15 +150,21 @@ test('each read and write in the first page calls null_address, with how and whe
     exports.storef64(nullZone);
     exports.copyFrom(nullZone + 4);
     assert.equal(exports.loadf32(6000), new Float32Array(new Float64Array([1.5]).buffer)[0]);
+    exports.storeVector(nullZone);
+    assert.equal(exports.loadVector(nullZone + 16), 6, "a v128's lane 1 stored and read back");
+    assert.equal(exports.loadLane(nullZone + 24), 7, 'a lane loaded from memory');
+    exports.storeLane(nullZone + 40);
+    assert.equal(exports.load8(nullZone + 40), 9, 'a lane stored to memory');
 });
 
 test('an instruction it does not know is thrown, named', () => {
-    const simd = assembled(
+    const atomic = assembled(
         `(module
-  (func (export "run") (result i32)
-    (i32x4.extract_lane 0 (v128.const i32x4 1 2 3 4))))
+  (memory 1 1)
+  (func (export "run")
+    (atomic.fence)))
 `,
-        ['--enable-simd'],
+        ['--enable-threads'],
     );
-    assert.throws(() => guarded(simd), /the instruction 0xfd, at byte \d+/);
+    assert.throws(() => guarded(atomic), /the instruction 0xfe, at byte \d+/);
 });

@@ -70,12 +70,12 @@ test('an instruction it does not know fails, naming it', () => {
     const { status, said } = made(
         `(module
   (memory 1 2)
-  (func (export "run") (result i32)
+  (func (export "run")
     (loop $again)
-    (i32x4.extract_lane 0 (v128.const i32x4 1 2 3 4))))
+    (atomic.fence)))
 `,
-        ['--enable-simd'],
+        ['--enable-threads'],
     );
     assert.equal(status, 1);
-    assert.match(said, /the instruction 0xfd, at byte \d+: see cmake\/web\/stoppable\.mjs/);
+    assert.match(said, /the instruction 0xfe, at byte \d+: see cmake\/web\/stoppable\.mjs/);
 });
