@@ -261,6 +261,14 @@ const cases = [
             shown.table === 'before\n',
     ],
     [
+        "a read through a null pointer in a function of SIMD's v128 instructions, which the compiler is told not to check",
+        'typedef int four __attribute__((vector_size(16)));\n[[gnu::target("simd128"), clang::no_sanitize("null")]] static void twice(four* v)\n{\n' +
+            '    *v = *v + *v;\n}\nint main()\n{\n    four v = {1, 2, 3, 4};\n    twice(&v);\n    four* volatile p = nullptr;\n' +
+            '    twice(p);\n    return v[2];\n}\n',
+        (shown) =>
+            shown.state.startsWith('It crashed: it reads through a null pointer, at address 0, where no object lies.'),
+    ],
+    [
         "a read through a null pointer in the library's strlen",
         `#include <cstring>\n${mainBody('    const char* volatile text = nullptr;\n    std::printf("%zu\\n", std::strlen(text));')}`,
         (shown) =>
