@@ -4,9 +4,10 @@
 //   program's own (only loops and recursion can run without end), which calls
 //   pointer_stride.running once in countsPerCall, so that a program past its time limit is stopped
 //   wherever it is: some engines cannot end a worker's WebAssembly from outside;
-// - a check of each address read or written, which calls pointer_stride.null_address where it is
-//   in the first page of memory, where a null pointer leads: natively that is a segmentation
-//   fault, where WebAssembly's memory would let the program read and write there and go on.
+// - a check of each address read or written (SIMD's too), which calls pointer_stride.null_address
+//   where it is in the first page of memory, where a null pointer leads: natively that is a
+//   segmentation fault, where WebAssembly's memory would let the program read and write there and
+//   go on.
 //   The compiler's own check (-fsanitize=null) comes first where it can, as it knows the line, but
 //   it leaves out volatile pointers and the library's code.
 // A pure function: run.js guards the program before it compiles it.
@@ -15,6 +16,7 @@ import { readInstruction, readNumber, simdMemory } from './wasm-read.js';
 
 export const countsPerCall = 65536; // counts of loops' turns and entries for each call of running
 
+// A number as WebAssembly writes it: LEB128, unsigned.
 function number(value) {
     const bytes = [];
     do {
