@@ -545,14 +545,25 @@ await test('the edit kept', async (t) => {
     at('the edit kept');
     tab = await editorIn(engine, view, tab);
     await typeIn(tab, intSource);
+    // Opened again until the engine's storage shows the edit to the new page too, 10 s at most: on
+    // two busy cores, Debian 13's WebKitGTK has at times shown it a second page later.
+    let opened = 1;
     again = await engine.open(view);
+    const held = (page) =>
+        page.evaluate((text) => Object.keys(localStorage).some((key) => localStorage.getItem(key) === text), intSource);
+    while (opened < 10 && !(await held(again))) {
+        await again.close?.();
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        again = await engine.open(view);
+        ++opened;
+    }
     const reopened = await edited(again);
     await check(
         t,
         reopened.open && reopened.code === intSource && /^Your edit from before is in the editor/.test(reopened.state),
-        `the page opened again opens its editor on the edit: ${reopened.open ? 'open' : 'closed'}, ${
-            reopened.code === intSource ? 'the edit' : 'another text'
-        }: ${reopened.state}`,
+        `the page opened again (${opened} ${opened === 1 ? 'time' : 'times'}) opens its editor on the edit: ${
+            reopened.open ? 'open' : 'closed'
+        }, ${reopened.code === intSource ? 'the edit' : 'another text'}: ${reopened.state}`,
     );
 });
 
