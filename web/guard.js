@@ -70,9 +70,8 @@ export function guarded(program) {
         let [count, at] = readNumber(wasm, start);
         const items = [];
         for (; count > 0; --count) {
-            const item = { at };
+            const item = {};
             at = each(item, at);
-            item.end = at;
             items.push(item);
         }
         return items;
