@@ -358,8 +358,8 @@ const cases = [
         `extern "C" void __ubsan_handle_type_mismatch_v1_abort(const void*, void*)\n{\n}\n${mainBody('    std::puts("run");')}`,
         (shown) =>
             shown.state.includes(
-                "did not compile: 1 error; main.cpp defines __ubsan_handle_type_mismatch_v1_abort, which the page's stop.cpp defines for itself, to say where a null pointer is used",
-            ),
+                "did not compile: 1 error; main.cpp defines __ubsan_handle_type_mismatch_v1_abort (line 1), which the page's stop.cpp defines for itself, to say where a null pointer is used",
+            ) && same(shown.boldLines, ['1']),
     ],
     // The edited programs the page is built from too, each as a learner would paste it in: the
     // types and sizes the page names, by column, and the rows, or its words that it cannot follow.

@@ -30,7 +30,21 @@ function concatenated(chunks) {
 // waits for them, and a fetch that failed is tried again by the next message.
 let ready = null;
 let asked = false;
-onmessage = async ({ data: { type, source, command, facts } }) => {
+const words = (command) => command.trim().split(/\s+/);
+const quiet = { stdout: () => {}, stderr: () => {} };
+// stop.o, compiled by the first compile or by the run that makes Clang ready, and linked by each
+// compile after: compiled each time beside main.cpp, stop.cpp (with <new>) took longer than
+// main.cpp's own compile.
+let stopObject = null;
+const made = (stopCommand, stop) =>
+    (stopObject ??= runClang(words(stopCommand), { 'stop.cpp': stop }, { ...quiet, decodeASCII: false }).then(
+        (files) => files['stop.o'],
+        (error) => {
+            stopObject = null;
+            throw error;
+        },
+    ));
+onmessage = async ({ data: { type, source, command, stopCommand, facts } }) => {
     asked ||= type !== readyMessage;
     let stop;
     try {
@@ -43,7 +57,7 @@ onmessage = async ({ data: { type, source, command, facts } }) => {
             throw error;
         });
         await ready;
-        stop = command && (await (await fetch(new URL('stop.cpp', import.meta.url))).text());
+        stop = command && !stopObject && (await (await fetch(new URL('stop.cpp', import.meta.url))).text());
     } catch (error) {
         postMessage({ type: unfetchedMessage, reason: String(error.message || error) });
         return;
@@ -52,24 +66,19 @@ onmessage = async ({ data: { type, source, command, facts } }) => {
         if (asked || !command) {
             return;
         }
-        const quiet = () => {};
-        await runClang(
-            command.trim().split(/\s+/),
-            { 'main.cpp': source, 'stop.cpp': stop },
-            {
-                stdout: quiet,
-                stderr: quiet,
-                decodeASCII: false,
-            },
-        ).catch(quiet);
+        await made(stopCommand, stop)
+            .then((object) =>
+                runClang(words(command), { 'main.cpp': source, 'stop.o': object }, { ...quiet, decodeASCII: false }),
+            )
+            .catch(() => {});
     } else if (command) {
-        await compiled(source, command, stop);
+        await compiled(source, command, stopCommand, stop);
     } else {
         await recorded(source, facts);
     }
 };
 
-async function compiled(source, command, stop) {
+async function compiled(source, command, stopCommand, stop) {
     // What Clang says, kept up to the limit: a source can have it say far more than a page can
     // show.
     let said = '';
@@ -80,10 +89,18 @@ async function compiled(source, command, stop) {
         room -= bytes ? bytes.length : 0;
     };
     postMessage({ type: compilingMessage });
+    let object;
+    try {
+        object = await made(stopCommand, stop);
+    } catch (error) {
+        // stop.cpp is the page's own: where it does not compile, the fault is not main.cpp's.
+        postMessage({ type: failedMessage, reason: `stop.cpp: ${error.message || error}`, memory: false });
+        return;
+    }
     try {
         const files = await runClang(
-            command.trim().split(/\s+/),
-            { 'main.cpp': source, 'stop.cpp': stop },
+            words(command),
+            { 'main.cpp': source, 'stop.o': object },
             { stdout: collect, stderr: collect, decodeASCII: false },
         );
         const wasm = files['main.wasm'];
@@ -107,7 +124,7 @@ async function recorded(source, facts) {
     // seconds where this takes 7.
     const chunks = [];
     const program = await runClang(
-        facts.trim().split(/\s+/),
+        words(facts),
         { 'main.cpp': source },
         {
             stdout: (bytes) => bytes && chunks.push(bytes.slice()),

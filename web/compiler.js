@@ -2,6 +2,7 @@
 // second, the recorder, for what the compiler records of a program; the service worker that keeps
 // them for use offline. It says how a compile went in words; the page itself is edit.js's.
 import { compileLimit, compileMemoryLimit } from './limits.js';
+import { readDiagnostics } from './model.js';
 import {
     compileMessage,
     compiledMessage,
@@ -38,7 +39,7 @@ function serviceWorker(compiler) {
 const kept =
     'this browser keeps the compiler for use offline only once it has been fetched here. With the connection back, run it again.';
 
-// The compiler for the page: commands, the words of the page's two commands ({ command, facts });
+// The compiler for the page: commands, the words of the page's three commands ({ command, stop, facts });
 // version, the compiler's, which names the service worker's copy; built, main.cpp as built, which
 // the workers are made ready on. Returns { makeReady, compile }.
 export function compilerFor({ commands, version, built }) {
@@ -62,7 +63,7 @@ export function compilerFor({ commands, version, built }) {
                         compiler = null;
                     }
                 };
-                worker.postMessage({ type: readyMessage, source: built, command: commands.command });
+                worker.postMessage({ type: readyMessage, source: built, command: commands.command, stopCommand: commands.stop });
             }
         });
     }
@@ -177,8 +178,10 @@ export function compilerFor({ commands, version, built }) {
                         }
                     } else if (data.type === compiledMessage) {
                         clearTimeout(timer);
-                        // Where there is no program, there is nothing to record.
-                        if (!data.wasm) {
+                        // Where there is no program, there is nothing to record, unless the
+                        // linker found a name of the page's in main.cpp, whose line it does not
+                        // know and the record does.
+                        if (!data.wasm && !readDiagnostics(data.diagnostics).pageNames.length) {
                             endFacts();
                         } else if (!beside) {
                             record(worker);
@@ -198,7 +201,7 @@ export function compilerFor({ commands, version, built }) {
                     event.preventDefault();
                     halt(`the compiler could not be loaded (${event.message || 'no reason given'}); ${kept}`);
                 };
-                worker.postMessage({ type: compileMessage, source, command: commands.command });
+                worker.postMessage({ type: compileMessage, source, command: commands.command, stopCommand: commands.stop });
             });
         });
         return { done, stop: (why) => halt(why) };

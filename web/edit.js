@@ -15,7 +15,7 @@ import {
     timeLimit,
 } from './limits.js';
 import { broughtBack, keptBefore, linkFragment, linkedSource } from './link.js';
-import { bytesWord, describeRun, diagnosticWords, endingLines, readDiagnostics } from './model.js';
+import { bytesWord, describeRun, diagnosticLines, diagnosticWords, endingLines, readDiagnostics } from './model.js';
 import { render, showDeclared, showExplained, showPrinted } from './render.js';
 import { run } from './runner.js';
 import { earlier, keys, store, storeEarlier, stored } from './storage.js';
@@ -142,7 +142,11 @@ const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
 // A page opened as a file has no compiler.
 const compiler = served
     ? compilerFor({
-          commands: { command: byId('command').textContent, facts: byId('facts-command').textContent },
+          commands: {
+              command: byId('command').textContent,
+              stop: byId('stop-command').textContent,
+              facts: byId('facts-command').textContent,
+          },
           version: editing.dataset['compiler'],
           built: built.source,
       })
@@ -251,10 +255,20 @@ compileButton.addEventListener('click', async () => {
         showDiagnostics(compiled.diagnostics, compiled.cut);
         const read = readDiagnostics(compiled.diagnostics);
         showLines(new Set(read.lines));
-        const spoken =
-            diagnosticWords(read) + (compiled.cut ? `, in the first ${kib(messageLimit)} of what it said` : '');
+        const spoken = (program) =>
+            diagnosticWords(read, program) + (compiled.cut ? `, in the first ${kib(messageLimit)} of what it said` : '');
         if (!compiled.wasm) {
-            state.textContent = `It did not compile${spoken ? `: ${spoken}` : ''}. The results are still the last program's.`;
+            // The lines of the page's names that main.cpp defines too come from the compiler's
+            // record of it, which the linker's errors wait for.
+            const program = read.pageNames.length
+                ? await working({ done: compiled.program, stop: compiled.endFacts })
+                : null;
+            if (!current()) {
+                return;
+            }
+            const said = spoken(program);
+            showLines(new Set(diagnosticLines(read, program)));
+            state.textContent = `It did not compile${said ? `: ${said}` : ''}. The results are still the last program's.`;
             return;
         }
         state.textContent = 'Running\u2026';
@@ -276,8 +290,9 @@ compileButton.addEventListener('click', async () => {
         if (!current()) {
             return;
         }
-        state.textContent = (spoken ? `It compiled, with ${spoken}. ` : '') + show(ran, program, true);
-        showLines(new Set([...read.lines, ...endingLines(ran, program)]));
+        const said = spoken(program);
+        state.textContent = (said ? `It compiled, with ${said}. ` : '') + show(ran, program, true);
+        showLines(new Set([...diagnosticLines(read, program), ...endingLines(ran, program)]));
     } finally {
         busy(false);
         if (current()) {

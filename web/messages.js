@@ -2,15 +2,16 @@
 // worker make and read them by these names, so that a name one side no longer has fails the build
 // (its modules are bundled there) rather than a press.
 
-// The compiler's worker, compile.js. The page sends main.cpp's text, source, and the words of one
-// of the page's two commands: command, which names main.cpp and stop.cpp (fetched from beside the
-// worker), or facts, the one for the program's debug information.
-export const compileMessage = 'compile'; // { source, command } or { source, facts }: run it
+// The compiler's worker, compile.js. The page sends main.cpp's text, source, and the words of the
+// page's commands: command, which links main.cpp with stop.o, and stopCommand, which makes stop.o
+// from stop.cpp (fetched from beside the worker) the first time; or facts, the one for the
+// program's debug information.
+export const compileMessage = 'compile'; // { source, command, stopCommand } or { source, facts }: run it
 // The same, made ready before a press: the compiler fetched, and run once on that source, since
 // the engine compiles each of Clang's functions as it is first called, which made a first compile
 // take three times as long. It answers nothing but fetchedMessage. A compile sent before that run
 // starts takes its place; one sent during it waits for it.
-export const readyMessage = 'ready'; // { source, command }, or nothing, to fetch only
+export const readyMessage = 'ready'; // { source, command, stopCommand }, or nothing, to fetch only
 // Its answers, in order:
 export const fetchedMessage = 'fetched'; // { bytes }: the compiler's files come, bytes so far
 export const unfetchedMessage = 'unfetched'; // { reason }: they could not (tried again next time)

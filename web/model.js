@@ -30,7 +30,8 @@ export function hexStep(from, to, size, name) {
 // at the line of main.cpp that led there (the first note of main.cpp after it, or else the
 // include); the names the linker found no definition of; and those it found defined twice, in
 // main.cpp and in the page's stop.cpp (linked beside it), whose names are the page's own; and
-// whether Clang refused a throw or a try.
+// whether Clang refused a throw or a try. The linker knows no lines: those of the page's names
+// come from the compiler's record of main.cpp, in diagnosticWords and diagnosticLines.
 export function readDiagnostics(text) {
     const counts = { error: 0, warning: 0 };
     const lines = new Set();
@@ -54,7 +55,7 @@ export function readDiagnostics(text) {
         exceptions ||= / error: cannot use '(?:throw|try)' with exceptions disabled$/.test(line);
         if (link?.[2]) {
             twice = link[2];
-        } else if (twice && /^>>> defined in .*\/stop-[^/]*\.o$/.test(line)) {
+        } else if (twice && line === '>>> defined in stop.o') {
             pageNames.push(twice);
             twice = null;
         }
@@ -86,8 +87,27 @@ export function readDiagnostics(text) {
 
 const counted = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
 
-// The counts and lines in words: "1 error and 2 warnings, on lines 5, 9", or '' for none.
-export function diagnosticWords({ error, warning, lines, undefinedNames = [], pageNames = [], exceptions = false }) {
+// The line where main.cpp defines a function of that name, by the compiler's record, or null;
+// the names with their lines, where the record has them; and the lines alone.
+const definedAt = (name, program) => program?.defined?.find((one) => one.name === name)?.line ?? null;
+const namedAt = (names, program) =>
+    names.map((name) => {
+        const line = definedAt(name, program);
+        return line ? `${name} (line ${line})` : name;
+    });
+const definedLines = (names, program) => names.map((name) => definedAt(name, program)).filter(Boolean);
+
+// The lines of main.cpp that what the compiler said names, and those that a run's ending names:
+// where it defines a name the page needs.
+export const diagnosticLines = (read, program) => [...read.lines, ...definedLines(read.pageNames, program)];
+export const endingLines = (ran, program) => (ran.end === 'refused' ? definedLines(ran.taken, program) : []);
+
+// The counts and lines in words: "1 error and 2 warnings, on lines 5, 9", or '' for none;
+// program is the compiler's record of main.cpp (readProgram's), or null.
+export function diagnosticWords(
+    { error, warning, lines, undefinedNames = [], pageNames = [], exceptions = false },
+    program = null,
+) {
     const words = [];
     if (error) {
         words.push(counted(error, 'error'));
@@ -105,7 +125,7 @@ export function diagnosticWords({ error, warning, lines, undefinedNames = [], pa
         ? `; the linker found no definition of ${undefinedNames.join(', ')}, declared but never written`
         : '';
     const taken = pageNames.length
-        ? `; main.cpp defines ${pageNames.join(' and ')}, which the page's stop.cpp defines for itself, to say where a null pointer is used: give ${pageNames.length === 1 ? 'it' : 'them'} another name`
+        ? `; main.cpp defines ${namedAt(pageNames, program).join(' and ')}, which the page's stop.cpp defines for itself, to say where a null pointer is used: give ${pageNames.length === 1 ? 'it' : 'them'} another name`
         : '';
     // The C++ library the page compiles with is built without exceptions: it has no __cxa_throw.
     const thrown = exceptions
@@ -315,13 +335,6 @@ function nullWords({ file, line, access, outOfMemory, address }, memoryLimit) {
         : `It crashed: ${at} ${use}, which points to no object. Natively that is a segmentation fault; here the compiler's check of the pointer ended it.`;
 }
 
-// The line where main.cpp defines a function of that name, by the compiler's record, or null.
-const definedAt = (name, program) => program?.defined?.find((one) => one.name === name)?.line ?? null;
-
-// The lines of main.cpp that a run's ending names: where it defines a name the page needs.
-export const endingLines = (ran, program) =>
-    ran.end === 'refused' ? ran.taken.map((name) => definedAt(name, program)).filter(Boolean) : [];
-
 // An edited program's run, as the editor has it: ran is { stdout, stderr, status, end: 'exited',
 // 'stopped', 'halted' (by the learner), 'unstarted', 'cut', 'memory', 'crashed', 'null',
 // 'refused' or 'unguarded', fault, stackPointer, where, taken, waited }, and limits is { timeLimit, outputLimit, memoryLimit }. To exitedRun's it adds ending, how the run ended, in
@@ -354,10 +367,7 @@ export function describeRun(ran, program, limits) {
         ],
         'null': () => ['none: it crashed', nullWords(ran.where, limits.memoryLimit)],
         'refused': () => {
-            const named = ran.taken.map((name) => {
-                const line = definedAt(name, program);
-                return line ? `${name} (line ${line})` : name;
-            });
+            const named = namedAt(ran.taken, program);
             return [
                 'none: it was not run',
                 `It was not run: main.cpp defines ${named.join(' and ')}, which the page's stop.cpp needs for itself, to say when a program runs out of memory. Give ${named.length === 1 ? 'it' : 'them'} another name.`,

@@ -7,7 +7,7 @@
 # packages.
 # Usage: cmake -DPROJECT=source -DFOLDER=build/web/pointer-stride-1.0.0-web-host
 #              -DCOMPILER=compiler.cmake's folder -DPAGE_FILES=file;... -DRUN_FILES=file;...
-#              -DFLAGS=flag;... -DFACTS_FLAGS=flag;... -DREADME=README.txt
+#              -DFLAGS=flag;... -DLINK_FLAGS=flag;... -DFACTS_FLAGS=flag;... -DREADME=README.txt
 #              -DSERVE_COMMAND=command -DSERVE_ADDRESS=address [page.cmake's -D...] -P host.cmake
 set(modules ${PROJECT}/node_modules)
 file(REMOVE_RECURSE ${FOLDER})
@@ -85,7 +85,7 @@ math(EXPR megabytes "(${fetch_bytes} + 500000) / 1000000")
 math(EXPR compressed_megabytes "(${fetch_compressed} + 500000) / 1000000")
 set(fetch_size "${megabytes} MB (${compressed_megabytes} MB where the server sends it compressed)")
 # Each word of the command unbroken on a narrow screen, where a line would break at a hyphen.
-foreach(flags IN ITEMS FLAGS FACTS_FLAGS)
+foreach(flags IN ITEMS FLAGS LINK_FLAGS FACTS_FLAGS)
     list(TRANSFORM ${flags} PREPEND "<span>" OUTPUT_VARIABLE words)
     list(TRANSFORM words APPEND "</span>")
     list(JOIN words " " edit_${flags})

@@ -8,6 +8,7 @@ import {
     crashCause,
     declaredParts,
     describeRun,
+    diagnosticLines,
     diagnosticWords,
     exitedRun,
     hexStep,
@@ -568,7 +569,7 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
             [
                 'wasm-ld: error: duplicate symbol: __ubsan_handle_type_mismatch_v1_abort',
                 '>>> defined in /tmp/main-62bf3f.o',
-                '>>> defined in /tmp/stop-a6b4e4.o',
+                '>>> defined in stop.o',
                 'wasm-ld: error: duplicate symbol: puts',
                 '>>> defined in /tmp/main-62bf3f.o',
                 '>>> defined in /lib/libc.a(puts.o)',
@@ -625,6 +626,22 @@ test('readDiagnostics counts errors and warnings and places them in order', () =
             what,
         );
         assert.equal(diagnosticWords(readDiagnostics(text)), words, what);
+    }
+});
+
+test("a name of the page's that main.cpp defines is said at its line, where the compiler's record has it", () => {
+    const read = readDiagnostics(
+        'wasm-ld: error: duplicate symbol: __ubsan_handle_type_mismatch_v1_abort\n' +
+            '>>> defined in /tmp/main-1.o\n>>> defined in stop.o\nmain.cpp:9:1: warning: w\n',
+    );
+    const name = '__ubsan_handle_type_mismatch_v1_abort';
+    for (const [what, program, named, lines] of [
+        ['no record', null, name, [9]],
+        ['a record without it', { defined: [{ name: 'main', line: 5 }] }, name, [9]],
+        ['a record with it', { defined: [{ name: 'main', line: 5 }, { name, line: 2 }] }, `${name} (line 2)`, [9, 2]],
+    ]) {
+        assert.ok(diagnosticWords(read, program).includes(`main.cpp defines ${named}, which`), what);
+        assert.deepEqual(diagnosticLines(read, program), lines, what);
     }
 });
 
