@@ -24,12 +24,21 @@ const folder = resolve(
 );
 const { runClang } = await import(join(folder, 'clang/bundle.js'));
 const { guarded } = await import(join(folder, 'guard.js'));
-const stop = readFileSync(join(folder, 'stop.cpp'), 'utf8');
-const shown = /<code id="command">(.*?)<\/code>/s.exec(readFileSync(join(folder, 'index.html'), 'utf8'))[1];
-const command = shown
-    .replace(/<[^>]*>/g, '')
-    .trim()
-    .split(/\s+/);
+const page = readFileSync(join(folder, 'index.html'), 'utf8');
+// The words of one of the page's commands, as the page shows them.
+const shown = (id) =>
+    new RegExp(`<code id="${id}">(.*?)</code>`, 's')
+        .exec(page)[1]
+        .replace(/<[^>]*>/g, '')
+        .trim()
+        .split(/\s+/);
+const command = shown('command');
+// stop.o, made as the page makes it, once.
+const { 'stop.o': stop } = await runClang(
+    shown('stop-command'),
+    { 'stop.cpp': readFileSync(join(folder, 'stop.cpp'), 'utf8') },
+    { stdout: () => {}, stderr: () => {} },
+);
 const unchecked = command.filter((word) => !['-fsanitize=null', '-fno-sanitize-recover=null'].includes(word));
 
 const programs = {
@@ -103,11 +112,7 @@ int main()
 };
 
 async function compiled(words, source) {
-    const files = await runClang(
-        words,
-        { 'main.cpp': source, 'stop.cpp': stop },
-        { stdout: () => {}, stderr: () => {} },
-    );
+    const files = await runClang(words, { 'main.cpp': source, 'stop.o': stop }, { stdout: () => {}, stderr: () => {} });
     return files['main.wasm'];
 }
 

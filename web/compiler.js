@@ -63,7 +63,12 @@ export function compilerFor({ commands, version, built }) {
                         compiler = null;
                     }
                 };
-                worker.postMessage({ type: readyMessage, source: built, command: commands.command, stopCommand: commands.stop });
+                worker.postMessage({
+                    type: readyMessage,
+                    source: built,
+                    command: commands.command,
+                    stopCommand: commands.stop,
+                });
             }
         });
     }
@@ -134,9 +139,10 @@ export function compilerFor({ commands, version, built }) {
                         told(data.type === factsMessage ? data.program : null);
                         if (!recorder) {
                             recorder = clang();
-                            // Fetched only: a recorder is ended with each compile that makes no
-                            // program, and a run begun there would go with it.
-                            recorder.postMessage({ type: readyMessage });
+                            // Run once on the program as built, as the compiler's worker is: the
+                            // first record in a new worker took twice an edit's time. (A compile
+                            // that makes no program ends the recorder, and this with it.)
+                            recorder.postMessage({ type: readyMessage, source: built, facts: commands.facts });
                         }
                     }
                 };
@@ -201,7 +207,12 @@ export function compilerFor({ commands, version, built }) {
                     event.preventDefault();
                     halt(`the compiler could not be loaded (${event.message || 'no reason given'}); ${kept}`);
                 };
-                worker.postMessage({ type: compileMessage, source, command: commands.command, stopCommand: commands.stop });
+                worker.postMessage({
+                    type: compileMessage,
+                    source,
+                    command: commands.command,
+                    stopCommand: commands.stop,
+                });
             });
         });
         return { done, stop: (why) => halt(why) };

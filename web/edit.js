@@ -256,7 +256,8 @@ compileButton.addEventListener('click', async () => {
         const read = readDiagnostics(compiled.diagnostics);
         showLines(new Set(read.lines));
         const spoken = (program) =>
-            diagnosticWords(read, program) + (compiled.cut ? `, in the first ${kib(messageLimit)} of what it said` : '');
+            diagnosticWords(read, program) +
+            (compiled.cut ? `, in the first ${kib(messageLimit)} of what it said` : '');
         if (!compiled.wasm) {
             // The lines of the page's names that main.cpp defines too come from the compiler's
             // record of it, which the linker's errors wait for.

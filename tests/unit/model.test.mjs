@@ -638,7 +638,17 @@ test("a name of the page's that main.cpp defines is said at its line, where the 
     for (const [what, program, named, lines] of [
         ['no record', null, name, [9]],
         ['a record without it', { defined: [{ name: 'main', line: 5 }] }, name, [9]],
-        ['a record with it', { defined: [{ name: 'main', line: 5 }, { name, line: 2 }] }, `${name} (line 2)`, [9, 2]],
+        [
+            'a record with it',
+            {
+                defined: [
+                    { name: 'main', line: 5 },
+                    { name, line: 2 },
+                ],
+            },
+            `${name} (line 2)`,
+            [9, 2],
+        ],
     ]) {
         assert.ok(diagnosticWords(read, program).includes(`main.cpp defines ${named}, which`), what);
         assert.deepEqual(diagnosticLines(read, program), lines, what);
