@@ -63,15 +63,14 @@ onmessage = async ({ data: { type, source, command, stopCommand, facts } }) => {
         return;
     }
     if (type === readyMessage) {
-        if (asked || !source) {
+        if (asked || !command) {
             return;
         }
-        const run = command
-            ? made(stopCommand, stop).then((object) =>
-                  runClang(words(command), { 'main.cpp': source, 'stop.o': object }, { ...quiet, decodeASCII: false }),
-              )
-            : runClang(words(facts), { 'main.cpp': source }, { ...quiet, decodeASCII: false });
-        await run.catch(() => {});
+        await made(stopCommand, stop)
+            .then((object) =>
+                runClang(words(command), { 'main.cpp': source, 'stop.o': object }, { ...quiet, decodeASCII: false }),
+            )
+            .catch(() => {});
     } else if (command) {
         await compiled(source, command, stopCommand, stop);
     } else {

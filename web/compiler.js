@@ -139,10 +139,11 @@ export function compilerFor({ commands, version, built }) {
                         told(data.type === factsMessage ? data.program : null);
                         if (!recorder) {
                             recorder = clang();
-                            // Run once on the program as built, as the compiler's worker is: the
-                            // first record in a new worker took twice an edit's time. (A compile
-                            // that makes no program ends the recorder, and this with it.)
-                            recorder.postMessage({ type: readyMessage, source: built, facts: commands.facts });
+                            // Fetched only: a recorder is ended with each compile that makes no
+                            // program, and a run begun there would go with it; and run once on the
+                            // program as built, it made the next edit's words no sooner, pressed
+                            // at once or 3 s after.
+                            recorder.postMessage({ type: readyMessage });
                         }
                     }
                 };

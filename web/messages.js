@@ -11,7 +11,7 @@ export const compileMessage = 'compile'; // { source, command, stopCommand } or 
 // the engine compiles each of Clang's functions as it is first called, which made a first compile
 // take three times as long. It answers nothing but fetchedMessage. A compile sent before that run
 // starts takes its place; one sent during it waits for it.
-export const readyMessage = 'ready'; // { source, command, stopCommand } or { source, facts }
+export const readyMessage = 'ready'; // { source, command, stopCommand }, or nothing, to fetch only
 // Its answers, in order:
 export const fetchedMessage = 'fetched'; // { bytes }: the compiler's files come, bytes so far
 export const unfetchedMessage = 'unfetched'; // { reason }: they could not (tried again next time)
