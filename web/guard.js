@@ -12,7 +12,7 @@
 //   it leaves out volatile pointers and the library's code.
 // A pure function: run.js guards the program before it compiles it.
 import { nullZone } from './limits.js';
-import { readInstruction, readNumber, simdMemory } from './wasm-read.js';
+import { readImports, readInstruction, readNumber, simdMemory } from './wasm-read.js';
 
 export const countsPerCall = 65536; // counts of loops' turns and entries for each call of running
 
@@ -85,36 +85,10 @@ export function guarded(program) {
         const [results, after] = readNumber(wasm, at);
         return after + results;
     });
-    let importedFunctions = 0;
-    let importedGlobals = 0;
-    const functionTypes = [];
-    vectorOf(section(2), (item, at) => {
-        for (let n = 0; n < 2; ++n) {
-            const [length, after] = readNumber(wasm, at);
-            at = after + length;
-        }
-        const kind = wasm[at++];
-        if (kind === 0) {
-            const [type, after] = readNumber(wasm, at);
-            functionTypes.push(type);
-            ++importedFunctions;
-            return after;
-        }
-        if (kind === 1 || kind === 2) {
-            // A table's element type, then the limits of either: a flag, the least and a most.
-            at += kind === 1 ? 1 : 0;
-            const flag = wasm[at++];
-            for (let n = flag & 1 ? 2 : 1; n > 0; --n) {
-                at = readNumber(wasm, at)[1];
-            }
-            return at;
-        }
-        if (kind === 3) {
-            ++importedGlobals;
-            return at + 2;
-        }
-        throw new Error(`an import of kind ${kind}`);
-    });
+    const [imports] = readImports(wasm, section(2).start);
+    const functionTypes = imports.filter(({ kind }) => kind === 0).map(({ type }) => type);
+    const importedFunctions = functionTypes.length;
+    const importedGlobals = imports.filter(({ kind }) => kind === 3).length;
     vectorOf(section(3), (item, at) => {
         const [type, after] = readNumber(wasm, at);
         functionTypes.push(type);

@@ -1,5 +1,5 @@
-// Reads WebAssembly's binary form: numbers, and the extent of each instruction, for guard.js (the
-// learner's program) and cmake/web/stoppable.mjs (Clang's). Pure functions.
+// Reads WebAssembly's binary form: numbers, the imports, and the extent of each instruction, for
+// guard.js (the learner's program) and cmake/web/stoppable.mjs (Clang's). Pure functions.
 
 // How many LEB128 numbers follow each opcode, where it is not none; the 0xFC opcodes' by their
 // second byte. br_table and a typed select have a count first.
@@ -37,6 +37,41 @@ export function readNumber(bytes, at) {
             return [value, at];
         }
     }
+}
+
+// The import section's entries, from its start at bytes[at]: each { module, name, kind, type },
+// type the function's type index where kind is 0 (a function); and where the section ends.
+export function readImports(bytes, at) {
+    let count;
+    [count, at] = readNumber(bytes, at);
+    const imports = [];
+    for (; count > 0; --count) {
+        const names = [];
+        for (let n = 0; n < 2; ++n) {
+            const [length, after] = readNumber(bytes, at);
+            names.push(new TextDecoder().decode(bytes.subarray(after, after + length)));
+            at = after + length;
+        }
+        const kind = bytes[at++];
+        let type = null;
+        if (kind === 0) {
+            [type, at] = readNumber(bytes, at);
+        } else if (kind === 1 || kind === 2) {
+            // A table's element type, then the limits of either: a flag, the least and a most.
+            at += kind === 1 ? 1 : 0;
+            const flag = bytes[at++];
+            for (let n = flag & 1 ? 2 : 1; n > 0; --n) {
+                at = readNumber(bytes, at)[1];
+            }
+        } else if (kind === 3) {
+            // A global's value type and whether it may change.
+            at += 2;
+        } else {
+            throw new Error(`an import of kind ${kind}`);
+        }
+        imports.push({ module: names[0], name: names[1], kind, type });
+    }
+    return [imports, at];
 }
 
 // The instruction at bytes[at]: its opcode (and, after 0xFC or 0xFD, the second), its numbers, and

@@ -12,31 +12,16 @@
 // Usage: node stoppable.mjs LOGGED.wasm OUTPUT.wasm MEMORY
 import { readFileSync, writeFileSync } from 'node:fs';
 import { argv, exit } from 'node:process';
-import { readInstruction } from '../../web/wasm-read.js';
+import { readImports, readInstruction, readNumber } from '../../web/wasm-read.js';
 
 const [input, output, memory] = argv.slice(2);
 const bytes = readFileSync(input);
 let at = 8;
-// A LEB128 number, signed or not: what it is matters only for function indices.
+// The number at at, read past: only unsigned ones matter here.
 function leb() {
-    let value = 0;
-    for (let shift = 0; ; shift += 7) {
-        const byte = bytes[at++];
-        value += (byte & 0x7f) * 2 ** shift;
-        if (!(byte & 0x80)) {
-            return value;
-        }
-    }
-}
-const lebs = (count) => {
-    for (let n = 0; n < count; ++n) {
-        leb();
-    }
-};
-function name() {
-    const length = leb();
-    at += length;
-    return bytes.toString('utf8', at - length, at);
+    let value;
+    [value, at] = readNumber(bytes, at);
+    return value;
 }
 function fail(why) {
     console.error(`${input}: ${why}: see cmake/web/stoppable.mjs`);
@@ -57,24 +42,15 @@ while (at < bytes.length) {
         leb();
         most = { start, width: at - start };
     } else if (id === 2) {
-        let functions = 0;
-        for (let count = leb(); count > 0; --count) {
-            const imported = `${name()}.${name()}`;
-            const kind = bytes[at++];
-            if (kind === 0) {
-                logger = imported === 'env.log_execution' ? functions : logger;
-                ++functions;
-                leb();
-            } else if (kind === 1 || kind === 2) {
-                // A table's element type, then the limits of either: a flag, the least and a most.
-                at += kind === 1 ? 1 : 0;
-                lebs(bytes[at++] & 1 ? 2 : 1);
-            } else if (kind === 3) {
-                at += 2;
-            } else {
-                fail(`an import of kind ${kind}`);
-            }
+        let imports;
+        try {
+            [imports] = readImports(bytes, at);
+        } catch (error) {
+            fail(error.message);
         }
+        logger = imports
+            .filter(({ kind }) => kind === 0)
+            .findIndex(({ module, name }) => module === 'env' && name === 'log_execution');
     } else if (id === 10) {
         code = at;
     }

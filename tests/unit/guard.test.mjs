@@ -2,7 +2,8 @@
 // count calls running once in countsPerCall turns of a loop or entries of a function that calls
 // another, and nowhere else; each read and write in the first page calls null_address with how
 // and where (SIMD's too), and nothing else does; what the module computes and whom it calls is as
-// before; an instruction it does not know is thrown.
+// before, with imports and globals of every kind in their places; an instruction it does not know
+// is thrown.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,6 +12,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { countsPerCall, guarded } from '../../web/guard.js';
 import { nullZone } from '../../web/limits.js';
+import { readImports } from '../../web/wasm-read.js';
 
 const folder = mkdtempSync(join(tmpdir(), 'guard-'));
 after(() => rmSync(folder, { recursive: true, force: true }));
@@ -155,6 +157,58 @@ test('each read and write in the first page calls null_address, with how and whe
     assert.equal(exports.loadLane(nullZone + 24), 7, 'a lane loaded from memory');
     exports.storeLane(nullZone + 40);
     assert.equal(exports.load8(nullZone + 40), 9, 'a lane stored to memory');
+});
+
+test("imports of every kind keep their places, and the program's own globals theirs", () => {
+    const wasm = assembled(`(module
+  (import "env" "seen" (func $seen (param i32) (result i32)))
+  (import "env" "table" (table 1 funcref))
+  (import "env" "memory" (memory 1))
+  (import "env" "base" (global $base i32))
+  (global $step (mut i32) (i32.const 3))
+  (func $twice (param i32) (result i32)
+    (i32.mul (local.get 0) (i32.const 2)))
+  (func (export "run") (param $turns i32) (result i32)
+    (local $total i32)
+    (loop $again
+      (local.set $total (i32.add (local.get $total) (global.get $step)))
+      (br_if $again (local.tee $turns (i32.sub (local.get $turns) (i32.const 1)))))
+    (i32.store (i32.const 8192) (local.get $total))
+    (call $seen (i32.add (call $twice (i32.load (i32.const 8192))) (global.get $base)))))
+`);
+    let running = 0;
+    const { exports } = new WebAssembly.Instance(new WebAssembly.Module(guarded(wasm)), {
+        env: {
+            seen: (value) => value + 1,
+            table: new WebAssembly.Table({ initial: 1, element: 'anyfunc' }),
+            memory: new WebAssembly.Memory({ initial: 1 }),
+            base: new WebAssembly.Global({ value: 'i32' }, 100),
+        },
+        pointer_stride: { running: () => ++running, null_address: () => assert.fail('no null here') },
+    });
+    for (let run = 0; run < 2; ++run) {
+        assert.equal(exports.run(2 * countsPerCall), 2 * 3 * 2 * countsPerCall + 100 + 1);
+    }
+    assert.equal(running, 4);
+});
+
+test('the imports are read past a table, a memory and a global, in an order binaryen does not write', () => {
+    const name = (text) => [text.length, ...Buffer.from(text)];
+    const section = [
+        ...[4, ...name('m'), ...name('t'), 1, 0x70, 1, 1, 2],
+        ...[...name('m'), ...name('memory'), 2, 0, 1],
+        ...[...name('m'), ...name('g'), 3, 0x7f, 0],
+        ...[...name('m'), ...name('f'), 0, 5],
+    ];
+    assert.deepEqual(readImports(new Uint8Array(section), 0), [
+        [
+            { module: 'm', name: 't', kind: 1, type: null },
+            { module: 'm', name: 'memory', kind: 2, type: null },
+            { module: 'm', name: 'g', kind: 3, type: null },
+            { module: 'm', name: 'f', kind: 0, type: 5 },
+        ],
+        section.length,
+    ]);
 });
 
 test('an instruction it does not know is thrown, named', () => {

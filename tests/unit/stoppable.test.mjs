@@ -32,7 +32,11 @@ function made(text, features = [], memory = 2 * 65536) {
 }
 
 test('only the loops call the count, once a turn, and the module computes as before', () => {
+    // Imports of each kind before the count's, so that it is found by its name, past them.
     const { status, said, module } = made(`(module
+  (import "env" "other" (func $other (param i32)))
+  (import "env" "table" (table 1 2 funcref))
+  (import "env" "base" (global $base i32))
   (memory (export "memory") 1 65536)
   (func (export "grow") (param $pages i32) (result i32)
     (memory.grow (local.get $pages)))
@@ -43,15 +47,23 @@ test('only the loops call the count, once a turn, and the module computes as bef
     (loop $again
       (local.set $turn (i32.add (local.get $turn) (i32.const 1)))
       (br_if $again (i32.lt_u (local.get $turn) (local.get $turns))))
-    (i32.add (local.get $turn) (call $leaf))))
+    (call $other (local.get $turn))
+    (i32.add (i32.add (local.get $turn) (global.get $base)) (call $leaf))))
 `);
     assert.equal(status, 0, said);
     assert.match(said, /kept the calls at 1 loops, made [1-9]\d* others nops/);
     let calls = 0;
+    let other = 0;
     const { exports } = new WebAssembly.Instance(new WebAssembly.Module(module), {
-        env: { log_execution: () => ++calls },
+        env: {
+            log_execution: () => ++calls,
+            other: (turn) => (other = turn),
+            table: new WebAssembly.Table({ initial: 1, maximum: 2, element: 'anyfunc' }),
+            base: new WebAssembly.Global({ value: 'i32' }, 0),
+        },
     });
     assert.equal(exports.run(1000), 1007);
+    assert.equal(other, 1000);
     assert.equal(calls, 1000);
     assert.equal(exports.grow(2), -1, 'memory grown past the limit');
     assert.equal(exports.grow(1), 1, 'memory grown to the limit');
