@@ -31,13 +31,13 @@ function concatenated(chunks) {
 let ready = null;
 let asked = false;
 const words = (command) => command.trim().split(/\s+/);
-const quiet = { stdout: () => {}, stderr: () => {} };
+const quiet = { stdout: () => {}, stderr: () => {}, decodeASCII: false };
 // stop.o, compiled by the first compile or by the run that makes Clang ready, and linked by each
 // compile after: compiled each time beside main.cpp, stop.cpp (with <new>) took longer than
 // main.cpp's own compile.
 let stopObject = null;
 const made = (stopCommand, stop) =>
-    (stopObject ??= runClang(words(stopCommand), { 'stop.cpp': stop }, { ...quiet, decodeASCII: false }).then(
+    (stopObject ??= runClang(words(stopCommand), { 'stop.cpp': stop }, quiet).then(
         (files) => files['stop.o'],
         (error) => {
             stopObject = null;
@@ -67,9 +67,7 @@ onmessage = async ({ data: { type, source, command, stopCommand, facts } }) => {
             return;
         }
         await made(stopCommand, stop)
-            .then((object) =>
-                runClang(words(command), { 'main.cpp': source, 'stop.o': object }, { ...quiet, decodeASCII: false }),
-            )
+            .then((object) => runClang(words(command), { 'main.cpp': source, 'stop.o': object }, quiet))
             .catch(() => {});
     } else if (command) {
         await compiled(source, command, stopCommand, stop);

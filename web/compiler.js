@@ -39,7 +39,7 @@ function serviceWorker(compiler) {
 const kept =
     'this browser keeps the compiler for use offline only once it has been fetched here. With the connection back, run it again.';
 
-// The compiler for the page: commands, the words of the page's three commands ({ command, stop, facts });
+// The compiler for the page: commands, the words of the page's three commands ({ command, stopCommand, facts });
 // version, the compiler's, which names the service worker's copy; built, main.cpp as built, which
 // the workers are made ready on. Returns { makeReady, compile }.
 export function compilerFor({ commands, version, built }) {
@@ -67,7 +67,7 @@ export function compilerFor({ commands, version, built }) {
                     type: readyMessage,
                     source: built,
                     command: commands.command,
-                    stopCommand: commands.stop,
+                    stopCommand: commands.stopCommand,
                 });
             }
         });
@@ -212,7 +212,7 @@ export function compilerFor({ commands, version, built }) {
                     type: compileMessage,
                     source,
                     command: commands.command,
-                    stopCommand: commands.stop,
+                    stopCommand: commands.stopCommand,
                 });
             });
         });

@@ -144,7 +144,7 @@ const compiler = served
     ? compilerFor({
           commands: {
               command: byId('command').textContent,
-              stop: byId('stop-command').textContent,
+              stopCommand: byId('stop-command').textContent,
               facts: byId('facts-command').textContent,
           },
           version: editing.dataset['compiler'],

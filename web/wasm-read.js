@@ -41,6 +41,7 @@ export function readNumber(bytes, at) {
 
 // The import section's entries, from its start at bytes[at]: each { module, name, kind, type },
 // type the function's type index where kind is 0 (a function); and where the section ends.
+const decoder = new TextDecoder();
 export function readImports(bytes, at) {
     let count;
     [count, at] = readNumber(bytes, at);
@@ -49,7 +50,7 @@ export function readImports(bytes, at) {
         const names = [];
         for (let n = 0; n < 2; ++n) {
             const [length, after] = readNumber(bytes, at);
-            names.push(new TextDecoder().decode(bytes.subarray(after, after + length)));
+            names.push(decoder.decode(bytes.subarray(after, after + length)));
             at = after + length;
         }
         const kind = bytes[at++];
