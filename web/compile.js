@@ -33,7 +33,7 @@ let asked = false;
 const words = (command) => command.trim().split(/\s+/);
 const quiet = { stdout: () => {}, stderr: () => {}, decodeASCII: false };
 // stop.o, compiled by the first compile or by the run that makes Clang ready, and linked by each
-// compile after: compiled each time beside main.cpp, stop.cpp (with <new>) took longer than
+// compile after: compiled each time beside main.cpp, stop.cpp (with <new>) took about as long as
 // main.cpp's own compile.
 let stopObject = null;
 const made = (stopCommand, stop) =>
