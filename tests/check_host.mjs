@@ -545,12 +545,18 @@ await test('the edit kept', async (t) => {
     at('the edit kept');
     tab = await editorIn(engine, view, tab);
     await typeIn(tab, intSource);
-    // Opened again until the engine's storage shows the edit to the new page too, 10 s at most: on
-    // two busy cores, Debian 13's WebKitGTK has at times shown it a second page later.
+    // Opened again until the page's editor script has run and the engine's storage shows it the
+    // edit, 10 s at most: on two busy cores, Debian 13's WebKitGTK has at times shown the edit only
+    // a page later, and once answered before edit.js had run.
     let opened = 1;
     again = await engine.open(view);
     const held = (page) =>
-        page.evaluate((text) => Object.keys(localStorage).some((key) => localStorage.getItem(key) === text), intSource);
+        page.evaluate(
+            (text) =>
+                !document.getElementById('edit-tools').hidden &&
+                Object.keys(localStorage).some((key) => localStorage.getItem(key) === text),
+            intSource,
+        );
     while (opened < 10 && !(await held(again))) {
         await again.close?.();
         await new Promise((resolve) => setTimeout(resolve, 1000));
