@@ -793,11 +793,17 @@ for (const [name, text, holds, stop] of bombs) {
             return;
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
-        // A second for the engine to end the worker, whose thread takes its processor time with it,
-        // and to let go of the gigabytes Clang had (WebKitGTK takes a core's half-second or so).
-        await new Promise((resolve) => setTimeout(resolve, 1000));
+        // Counted from the end the page shows: Clang's workers end at once, where Chromium's ran on
+        // a core each for a second or two. WebKitGTK's page takes about half a core-second to let go
+        // of the gigabytes Clang had, and the engine draws its overlay scrollbar for 3 s after the
+        // page's height changes, about as much again: neither is Clang's work.
+        const most = engineName === 'webkit' ? 1.5 : 0.5;
         const busy = await cpuIn(bombEngine, 5);
-        await check(t, busy < 1.5, `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 5`);
+        await check(
+            t,
+            busy < most,
+            `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 5 (at most ${most})`,
+        );
     });
 }
 await bombEngine.close();

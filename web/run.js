@@ -1,9 +1,9 @@
 // Runs a learner's program, in a worker of its own. The program sees only what WASI gives it
 // here: no arguments, no environment, an empty standard input, and standard output and error,
 // whose bytes go to the page as text as they are written, up to a limit, where the program is
-// stopped. guard.js has it ask pointer_stride.running every so often, which stops it once it has
-// run past its time limit: a browser that cannot end this worker's WebAssembly from outside
-// (WebKit) would otherwise let a loop run on after the page has ended the worker; and it has
+// stopped. guard.js has it ask pointer_stride.running every so often, which lets the engine end
+// the worker at once where the page has ended it (terminable.js), and stops the program once it
+// has run past its time limit, wherever the page's own end is late; and it has
 // each read and write call pointer_stride.null_address where the address is a null pointer's.
 // stop.cpp has new call pointer_stride.out_of_memory where the memory the build allows
 // (--max-memory) is used up, and the compiler's check of a pointer call
@@ -13,6 +13,7 @@
 import { guarded } from './guard.js';
 import { nullZone } from './limits.js';
 import { endedMessage, outputMessage, startedMessage } from './messages.js';
+import { terminable } from './terminable.js';
 import { ConsoleStdout, File, OpenFile, WASI } from './shim/index.js';
 
 class Cut extends Error {}
@@ -53,6 +54,7 @@ onmessage = async ({ data: { wasm, outputLimit, timeLimit } }) => {
     const wasi = new WASI([], [], [new OpenFile(new File([])), stream('stdout'), stream('stderr')]);
     let deadline = Infinity;
     const running = () => {
+        terminable();
         if (performance.now() > deadline) {
             throw new Stopped();
         }

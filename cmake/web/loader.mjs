@@ -3,9 +3,8 @@
 // engine keeps the code it compiled from it, and every visit compiles Clang again. Counted on a
 // clone, the response the engine compiles is the fetched one, with its URL. And where it starts
 // Clang's module, which stoppable.mjs has made to import env.log_execution: it gets the count of
-// stoppable.wat, whose tick is JSON.parse with a reviver, so that native code calls JavaScript.
-// That is where WebKit ends a terminated worker: a call from WebAssembly into JavaScript ends it
-// only where the engine's signal finds the thread in JavaScript, which a tick seldom is. A loader
+// stoppable.wat, whose tick is the folder's terminable.js, imported here: it lets each engine end
+// a terminated worker at once (a call from WebAssembly into JavaScript alone does not). A loader
 // that no longer holds the code this rewrites fails here, naming it, rather than serve a compiler
 // that is never kept or does not start.
 // Usage: node loader.mjs bundle.js stoppable.wasm
@@ -41,7 +40,7 @@ const stoppableBytes = [...readFileSync(stoppable)].join(', ');
 const stoppableStarted = `({ exports: exports1 } = yield instantiateCore(yield module0, {
       env: {
         log_execution: new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([${stoppableBytes}])), {
-          js: { tick: () => JSON.parse('0', (key, value) => value) }
+          js: { tick: terminable }
         }).exports.log_execution
       },
       wasi_snapshot_preview1: {`;
@@ -58,5 +57,7 @@ for (const [code, what] of [
 }
 writeFileSync(
     file,
-    text.replace(wrapped, () => counted).replace(started, () => stoppableStarted),
+    `import { terminable } from '../terminable.js';\n${text
+        .replace(wrapped, () => counted)
+        .replace(started, () => stoppableStarted)}`,
 );

@@ -119,13 +119,19 @@ export function cpuThreads(root, threads = new Map()) {
     return threads;
 }
 
-// The processor time an engine's threads use in the next few seconds, those that end meanwhile
-// left out.
+// The processor time an engine's threads use in the next few seconds, read every tenth of a
+// second, so that a thread that ends meanwhile, a worker's, counts up to its last reading.
 export async function cpuIn(engine, seconds) {
     const before = engine.cpuThreads();
-    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const last = new Map(before);
+    for (let tenths = Math.round(seconds * 10); tenths > 0; --tenths) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        for (const [thread, time] of engine.cpuThreads()) {
+            last.set(thread, time);
+        }
+    }
     let used = 0;
-    for (const [thread, time] of engine.cpuThreads()) {
+    for (const [thread, time] of last) {
         used += time - (before.get(thread) ?? 0);
     }
     return used;
