@@ -24,6 +24,7 @@ const folder = resolve(
 );
 const { runClang } = await import(join(folder, 'clang/bundle.js'));
 const { guarded } = await import(join(folder, 'guard.js'));
+const { terminable } = await import(join(folder, 'terminable.js'));
 const page = readFileSync(join(folder, 'index.html'), 'utf8');
 // The words of one of the page's commands, as the page shows them.
 const shown = (id) =>
@@ -120,7 +121,8 @@ async function compiled(words, source) {
 // in milliseconds. Under Node's WASI; or where ENGINE names one, in that browser, in a page of the
 // folder, under the WASI shim the page runs programs under.
 const rounds = 7;
-const hooks = { running() {}, out_of_memory() {}, null_pointer() {}, null_address() {} };
+// The program's running as the page's does its work (its deadline aside); the others end a run.
+const hooks = { running: terminable, out_of_memory() {}, null_pointer() {}, null_address() {} };
 const discarded = openSync('/dev/null', 'w');
 async function timedInNode(modules) {
     const compiledModules = Object.entries(modules).map(([how, bytes]) => [how, new WebAssembly.Module(bytes)]);
@@ -148,7 +150,8 @@ const timedInEngine = (modules) =>
     tab.evaluate(
         async (texts, rounds) => {
             const { ConsoleStdout, File, OpenFile, WASI } = await import(new URL('shim/index.js', location.href));
-            const hooks = { running() {}, out_of_memory() {}, null_pointer() {}, null_address() {} };
+            const { terminable } = await import(new URL('terminable.js', location.href));
+            const hooks = { running: terminable, out_of_memory() {}, null_pointer() {}, null_address() {} };
             const compiledModules = await Promise.all(
                 Object.entries(texts).map(async ([how, text]) => [
                     how,
