@@ -2,8 +2,8 @@
 // here: no arguments, no environment, an empty standard input, and standard output and error,
 // whose bytes go to the page as text as they are written, up to a limit, where the program is
 // stopped. guard.js has it ask pointer_stride.running every so often, which lets the engine end
-// the worker at once where the page has ended it (terminable.js), and stops the program once it
-// has run past its time limit, wherever the page's own end is late; and it has
+// the worker at once where the page has ended it (terminable.js), and ends the program once it
+// has run past its time limit, with what it printed until then; and it has
 // each read and write call pointer_stride.null_address where the address is a null pointer's.
 // stop.cpp has new call pointer_stride.out_of_memory where the memory the build allows
 // (--max-memory) is used up, and the compiler's check of a pointer call
