@@ -295,12 +295,6 @@ const cases = [
         (shown) => shown.state.startsWith('It crashed: its stack overflowed') && shown.status === 'none: it crashed',
     ],
     [
-        'a loop stopped by Stop',
-        mainBody('    for (;;) {\n    }'),
-        (shown) => shown.state === 'You stopped it while it ran.',
-        { when: 'Running', after: 1 },
-    ],
-    [
         'a mistyped header, a fatal error',
         sourceText.replace('#include <cstdio>', '#include <cstdoi>'),
         (shown) => /did not compile: 1 error, on line 5\b/.test(shown.state) && same(shown.boldLines, ['5']),
@@ -725,10 +719,17 @@ await test('opened as a file', (t) =>
         );
     }));
 
-// Last, in an engine of their own, sources that would have Clang work without end: each is
-// stopped at its limit, or by Stop, with the edit as it was, and nothing is left running, in
-// WebKitGTK too, which ends a worker's WebAssembly only where it calls into JavaScript.
+// Last, in an engine of their own, sources that would have Clang or the program work without
+// end: each is stopped at its limit, or by Stop, with the edit as it was, and nothing is left
+// running, in WebKitGTK too, which ends a worker's WebAssembly only where it calls into
+// JavaScript, and in Chromium, which ended a busy worker a second or two late.
 const bombs = [
+    [
+        'a loop stopped by Stop',
+        mainBody('    for (;;) {\n    }'),
+        (shown) => shown.state === 'You stopped it while it ran.',
+        { when: 'Running', after: 1 },
+    ],
     [
         'a template that instantiates without end',
         'template <int N, int M> struct Tree\n{\n    static const int leaves = Tree<N - 1, 2 * M>::leaves + Tree<N - 1, 2 * M + 1>::leaves;\n};\ntemplate <int M> struct Tree<0, M>\n{\n    static const int leaves = 1;\n};\nint main()\n{\n    return Tree<25, 0>::leaves;\n}\n',
@@ -793,16 +794,16 @@ for (const [name, text, holds, stop] of bombs) {
             return;
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
-        // Counted from the end the page shows: Clang's workers end at once, where Chromium's ran on
-        // a core each for a second or two. WebKitGTK's page takes about half a core-second to let go
+        // Counted from the end the page shows: the workers end at once, where Chromium's ran on a
+        // core each for a second or two. WebKitGTK's page takes about half a core-second to let go
         // of the gigabytes Clang had, and the engine draws its overlay scrollbar for 3 s after the
-        // page's height changes, about as much again: neither is Clang's work.
+        // page's height changes, about as much again: neither is the workers' work.
         const most = engineName === 'webkit' ? 1.5 : 0.5;
         const busy = await cpuIn(bombEngine, 5);
         await check(
             t,
             busy < most,
-            `after Clang was stopped, the engine used ${busy.toFixed(2)} CPU seconds in 5 (at most ${most})`,
+            `after the stop, the engine used ${busy.toFixed(2)} CPU seconds in 5 (at most ${most})`,
         );
     });
 }
