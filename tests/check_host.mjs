@@ -795,9 +795,9 @@ for (const [name, text, holds, stop] of bombs) {
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
         // Counted from the end the page shows: the workers end at once, where Chromium's ran on a
-        // core each for a second or two. WebKitGTK's page takes about half a core-second to let go
-        // of the gigabytes Clang had, and the engine draws its overlay scrollbar for 3 s after the
-        // page's height changes, about as much again: neither is the workers' work.
+        // core each for a second or two. WebKitGTK's page takes a third of a core-second or so to
+        // let go of the gigabytes Clang had, and the engine draws its overlay scrollbar for 3 s
+        // after the page's height changes, half a core-second more: neither is the workers' work.
         const most = engineName === 'webkit' ? 1.5 : 0.5;
         const busy = await cpuIn(bombEngine, 5);
         await check(
