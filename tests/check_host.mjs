@@ -794,11 +794,18 @@ for (const [name, text, holds, stop] of bombs) {
             return;
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
-        // Counted from the end the page shows: the workers end at once, where Chromium's ran on a
-        // core each for a second or two. WebKitGTK's page takes a third of a core-second or so to
-        // let go of the gigabytes Clang had, and the engine draws its overlay scrollbar for 3 s
-        // after the page's height changes, half a core-second more: neither is the workers' work.
-        const most = engineName === 'webkit' ? 1.5 : 0.5;
+        // After Stop, counted from the end the page shows: the workers end at once, where
+        // Chromium's ran on a core each for a second or two. WebKitGTK's page takes a third of a
+        // core-second or so to let go of the gigabytes Clang had, and the engine draws its overlay
+        // scrollbar for 3 s after the page's height changes, half a core-second more: neither is
+        // the workers' work. Where Clang ended at its own limit, its memory is full, and letting
+        // go of it took more (counted from the end on a busy machine, 0.64 CPU-s in 5 in Chromium,
+        // 1.83 in WebKitGTK): the count waits a second for it, as before.
+        const stopped = stop !== undefined;
+        if (!stopped) {
+            await new Promise((resolve) => setTimeout(resolve, 1000));
+        }
+        const most = stopped && engineName !== 'webkit' ? 0.5 : 1.5;
         const busy = await cpuIn(bombEngine, 5);
         await check(
             t,
