@@ -795,17 +795,17 @@ for (const [name, text, holds, stop] of bombs) {
         }
         await check(t, holds(shown) && shown.code === text, told(name, shown, text));
         // After Stop, counted from the end the page shows: the workers end at once, where
-        // Chromium's ran on a core each for a second or two. WebKitGTK's page takes a third of a
-        // core-second or so to let go of the gigabytes Clang had, and the engine draws its overlay
-        // scrollbar for 3 s after the page's height changes, half a core-second more: neither is
-        // the workers' work. Where Clang ended at its own limit, its memory is full, and letting
-        // go of it took more (counted from the end on a busy machine, 0.64 CPU-s in 5 in Chromium,
-        // 1.83 in WebKitGTK): the count waits a second for it, as before.
-        const stopped = stop !== undefined;
-        if (!stopped) {
+        // Chromium's ran on a core each for a second or two. Where Clang ended at its own limit,
+        // its memory is full, and letting go of it took more (counted from the end on a busy
+        // machine, 0.64 CPU-s in 5 in Chromium): the count waits a second for it, as it does in
+        // WebKitGTK, whose page takes that second to let go of Clang's memory after any end (0.23
+        // to 0.36 CPU-s of its main thread, and no worker's thread), and whose engine then draws
+        // its overlay scrollbar for 3 s after the page's height changes, half a core-second more.
+        const fromTheEnd = stop !== undefined && engineName !== 'webkit';
+        if (!fromTheEnd) {
             await new Promise((resolve) => setTimeout(resolve, 1000));
         }
-        const most = stopped && engineName !== 'webkit' ? 0.5 : 1.5;
+        const most = fromTheEnd ? 0.5 : 1.5;
         const busy = await cpuIn(bombEngine, 5);
         await check(
             t,
