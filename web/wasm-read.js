@@ -39,9 +39,10 @@ export function readNumber(bytes, at) {
     }
 }
 
+const decoder = new TextDecoder();
+
 // The import section's entries, from its start at bytes[at]: each { module, name, kind, type },
 // type the function's type index where kind is 0 (a function); and where the section ends.
-const decoder = new TextDecoder();
 export function readImports(bytes, at) {
     let count;
     [count, at] = readNumber(bytes, at);
