@@ -706,6 +706,28 @@ await test('offline after a visit that never opened the editor', caseTime, async
     });
 });
 
+// A browser that lets the page keep next to nothing (its disk nearly full) keeps no copy of the
+// compiler: the page still compiles and runs, from the server.
+await test('no room to keep the compiler', caseTime, async (t) => {
+    at('no room to keep the compiler');
+    const roomServer = await serve(folder);
+    await inEngine(roomServer.url, async (roomEngine) => {
+        const cramped = await roomEngine.open(view, { room: 1 << 20 });
+        if (typeof cramped === 'string') {
+            await skipped(t, 'the int edit compiles and runs with no room to keep the compiler', cramped);
+            return;
+        }
+        await cramped.evaluate(() => document.getElementById('edit').click());
+        const run = await runEdit(cramped, intSource);
+        await check(
+            t,
+            same(strides(run.table), [4, builtStrides[1]]) && run.status === '0',
+            `with room to keep 1 MiB, the int edit compiles and runs: ${run.state}`,
+        );
+    });
+    await roomServer.close();
+});
+
 await test('opened as a file', (t) =>
     inEngine(pathToFileURL(join(folder, 'index.html')).href, async (asFile) => {
         at('opened as a file');

@@ -26,11 +26,16 @@ self.addEventListener('activate', (event) => {
     );
 });
 
+// A copy that cannot be kept (the browser grants this page no room: a disk nearly full) costs the
+// page its offline use, never the file: the network's response is handed on.
 async function fetchAndKeep(request) {
     const response = await fetch(request);
     if (response.ok) {
-        const cache = await caches.open(copies);
-        await cache.put(request, response.clone());
+        try {
+            await (await caches.open(copies)).put(request, response.clone());
+        } catch (error) {
+            console.warn(`pointer-stride: no copy kept of ${request.url} for use offline (${error.message})`);
+        }
     }
     return response;
 }

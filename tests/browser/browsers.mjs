@@ -1,12 +1,13 @@
 // The three browser engines the page is checked in, each behind the same few calls, so that every
 // engine's work-arounds are here and nowhere else:
 //   const engine = await start('chromium' | 'firefox' | 'webkit', url);
-//   const tab = await engine.open(view, { javascript, query }); // or a string: why it cannot
+//   const tab = await engine.open(view, { javascript, query, room }); // or a string: why it cannot
 //   await tab.evaluate(fn, ...args); await tab.focus(selector); await tab.hover(selector);
 //   tab.requests, tab.errors; await tab.close(); engine.cpuThreads(); await engine.close();
 // engine.cpuThreads() is the processor time that each of the engine's threads has used so far;
 // await cpuIn(engine, seconds), what they use in the next few seconds.
-// A view is { name, width, height, scale, mobile, scheme: 'light' | 'dark', print, forced }.
+// A view is { name, width, height, scale, mobile, scheme: 'light' | 'dark', print, forced }. room
+// is the bytes the engine lets the page's origin keep (as on a disk nearly full); its own by default.
 // Chromium and Firefox ESR are driven by puppeteer-core, Firefox over WebDriver BiDi; WebKitGTK by
 // its WebDriver (WebKitWebDriver, which opens MiniBrowser) through selenium-webdriver, in an X
 // server of its own (Xvfb).
@@ -144,6 +145,11 @@ async function chromium(url) {
             const { tab, requests, errors } = await puppeteerTab(browser, view);
             await tab.setJavaScriptEnabled(options.javascript ?? true);
             await emulateMedia(tab, view);
+            if (options.room !== undefined) {
+                await (
+                    await tab.createCDPSession()
+                ).send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: options.room });
+            }
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
             return wrapPuppeteer(tab, requests, errors);
         },
@@ -187,6 +193,9 @@ async function firefox(url) {
                 'layout.css.prefers-color-scheme.content-override': view.scheme === 'dark' ? 0 : 1,
                 'browser.display.document_color_use': view.forced ? 2 : 0,
                 'javascript.enabled': options.javascript ?? true,
+                ...(options.room === undefined
+                    ? {}
+                    : { 'dom.quotaManager.temporaryStorage.fixedLimit': Math.floor(options.room / 1024) }),
             });
             const { tab, requests, errors } = await puppeteerTab(browser, view);
             await tab.goto(url + (options.query ?? ''), { waitUntil: 'load' });
@@ -333,6 +342,9 @@ async function webkit(url) {
         async open(view, options = {}) {
             if (view.print || view.forced) {
                 return `WebKitGTK's WebDriver cannot show ${view.print ? 'print media' : 'forced colours'}`;
+            }
+            if (options.room !== undefined) {
+                return "WebKitGTK's WebDriver cannot set the room a page may keep";
             }
             const browser = await session([
                 ...(view.scheme === 'dark' ? ['--dark-mode'] : []),
