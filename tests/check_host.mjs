@@ -8,7 +8,8 @@
 // it says how to serve it. Each of these is a case of its own (Node's tests), on a page that answers.
 // Usage: ENGINE=... node check_host.mjs FOLDER main.cpp
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, statfsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argv, env, exit } from 'node:process';
@@ -663,10 +664,40 @@ await test('a return visit: the compiler made ready', async (t) => {
     );
 });
 
+// Chromium keeps a large copy only where it may page its blobs to disk: with twice its 2 GiB of
+// blobs in memory, less 5 MiB, free where its profile is, in the system's temporary folder.
+const chromiumKeepsWith = 2 * (2 ** 31 - 5 * 2 ** 20);
+
 // With the server gone, the page and the compiler come from the service worker's copy.
 await test('offline', caseTime, async (t) => {
     at('offline');
+    const compilerFiles = [...new Set(asked.filter((path) => path.includes('/clang/')))];
+    const unkept = await (
+        await editorIn(engine, view, lastTab)
+    ).evaluate(async (paths) => {
+        const missing = [];
+        for (const path of paths) {
+            if (!(await caches.match(path))) {
+                missing.push(path);
+            }
+        }
+        return missing;
+    }, compilerFiles);
     await server.close();
+    const { bavail, bsize } = statfsSync(tmpdir());
+    if (unkept.length && engineName === 'chromium' && bavail * bsize < chromiumKeepsWith) {
+        await skipped(
+            t,
+            'offline after one visit, the int edit compiles and runs',
+            `Chromium kept no copy of ${unkept.join(' ')}: it keeps large files only with 4 GiB free where its profile is, and the temporary folder has ${((bavail * bsize) / 2 ** 30).toFixed(1)} GiB`,
+        );
+        return;
+    }
+    await check(
+        t,
+        compilerFiles.length > 0 && unkept.length === 0,
+        `the service worker kept each of the compiler's ${compilerFiles.length} files${unkept.length ? `, but ${unkept.join(' ')}` : ''}`,
+    );
     const offline = await editorIn(engine, view);
     const away = await runEdit(offline, intSource);
     await check(

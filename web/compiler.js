@@ -35,9 +35,10 @@ function serviceWorker(compiler) {
         .catch(() => {});
 }
 
-// The service worker keeps the page at a visit, and the compiler once the editor has fetched it.
+// The service worker keeps the page at a visit, and the compiler once the editor has fetched it,
+// where the browser gives it room.
 const kept =
-    'this browser keeps the compiler for use offline only once it has been fetched here. With the connection back, run it again.';
+    'this browser keeps the compiler for use offline only once it has been fetched here, and where it has room for it. With the connection back, run it again.';
 
 // The compiler for the page: commands, the words of the page's three commands ({ command, stopCommand, facts });
 // version, the compiler's, which names the service worker's copy; built, main.cpp as built, which
