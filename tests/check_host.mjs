@@ -696,7 +696,7 @@ await test('offline', caseTime, async (t) => {
     await check(
         t,
         compilerFiles.length > 0 && unkept.length === 0,
-        `the service worker kept each of the compiler's ${compilerFiles.length} files${unkept.length ? `, but ${unkept.join(' ')}` : ''}`,
+        `the service worker kept the compiler's ${compilerFiles.length} files${unkept.length ? `, all but ${unkept.join(' ')}` : ''}`,
     );
     const offline = await editorIn(engine, view);
     const away = await runEdit(offline, intSource);
