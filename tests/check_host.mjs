@@ -685,11 +685,13 @@ await test('offline', caseTime, async (t) => {
     }, compilerFiles);
     await server.close();
     const { bavail, bsize } = statfsSync(tmpdir());
-    if (unkept.length && engineName === 'chromium' && bavail * bsize < chromiumKeepsWith) {
+    const free = bavail * bsize;
+    if (unkept.length && engineName === 'chromium' && free < chromiumKeepsWith) {
+        const gibibytes = (bytes) => `${(bytes / 2 ** 30).toFixed(1)} GiB`;
         await skipped(
             t,
             'offline after one visit, the int edit compiles and runs',
-            `Chromium kept no copy of ${unkept.join(' ')}: it keeps large files only with 4 GiB free where its profile is, and the temporary folder has ${((bavail * bsize) / 2 ** 30).toFixed(1)} GiB`,
+            `Chromium kept no copy of ${unkept.join(' ')}: it keeps large files only with ${gibibytes(chromiumKeepsWith)} free where its profile is, and the temporary folder has ${gibibytes(free)}`,
         );
         return;
     }
